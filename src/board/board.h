@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/layout_grid.h"
+
+class Sound;
+
+// The tiles of the current game and the rules that act on them. The game
+// core owns one; the commands and the views read its fields directly.
+class Board : public LayoutGrid {
+public:
+    Board();
+
+    TilePair pairs[kMaxPairs];
+    UndoEntry undo[kUndoEntries];
+    std::uint8_t dealOrder[kTileCount];
+    ShadowFlags shadows[kTileCount];
+    std::uint16_t SelectedTile;
+    std::uint16_t SecondTile;
+    std::uint16_t TilesLeft;
+    ScoreEntry scores[kScoreEntries];
+    std::string scoresFolder, scoresFile;
+    std::string saveFolder, saveFile;
+    std::string soundsFolder;
+    std::string selectSound, removeSound, besideSound;  // empty = none
+    std::int32_t HintIndex;
+    std::int32_t pairCount;
+    std::uint16_t undoCount;
+    bool HintShown;
+    std::uint32_t ElapsedSeconds;
+    bool Paused;
+    std::int32_t HintsUsed;
+    std::int32_t ShufflesUsed;
+    std::int32_t PairListLimit;
+    bool EasyMode;
+    bool GameOver;
+    bool LoadedFromSave;
+    bool SoundEffects;
+    Sound* sound;  // not owned; may be null
+
+    // Rules
+    void ComputeFreeTiles();
+    bool CanMatch(int a, int b) const;
+    void FindPairs(bool limited);
+    void RemovePair(int a, int b);
+    void RejectPair(int selected, int clicked);
+    void ComputeShadows();
+    void ResetGameState();
+    void PlayEffect(int kind);  // 0 select, 1 remove, 2 beside
+
+    // Layout files
+    bool LoadLayout();
+    bool CheckLayout();
+
+    // Dealing, shuffling, hints and undo
+    void NewGame();
+    bool Deal(int count, const std::uint8_t faces[kTileCount]);
+    bool Shuffle(int count);
+    bool SolveFrom(int remaining, int position);
+    void Restart();
+    bool Undo();
+    void StepHint();  // one press of the Hint command
+    bool IsHinted(int tile);
+
+    // Saved games
+    bool SaveGame() const;
+    bool LoadGame();
+
+    // Hall of fame
+    void LoadScores();
+    bool SaveScores();
+    void SortScores(int first, int last);
+    static std::string FormatTime(std::int64_t seconds);
+
+    // Randomness: one generator, seeded from the clock once per deal or
+    // shuffle unless a test fixed the seed.
+    void SetRandomSeed(std::uint32_t seed);
+
+private:
+    std::mt19937 random_;
+    bool randomSeedFixed_ = false;
+    void SeedFromClockUnlessFixed();
+    // Dealing/solver private state goes below.
+};

@@ -1,0 +1,62 @@
+#!/bin/sh
+# Sets Zorvek up on a Debian 12 machine: installs the packages that are
+# missing, configures and builds, then starts the game (run) or runs the
+# whole test suite headless (test). Usage: tools/setup.sh [run|test|build]
+set -eu
+mode=${1:-run}
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgl-dev libglx-dev
+libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libsdl2-dev libsdl2-mixer-dev
+timgm6mb-soundfont libgtest-dev libgmock-dev googletest libbenchmark-dev zip
+imagemagick sox ccache python3-pil"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+if [ -n "$missing" ]; then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Installing:$missing"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q $missing
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export CCACHE_BASEDIR="$root"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+
+case "$mode" in
+build)
+    ;;
+run)
+    if [ -x build/bin/zorvek2d ]; then
+        exec build/bin/zorvek2d
+    fi
+    echo "Built. The game's window is not there yet: see build/bin."
+    ;;
+test)
+    # The rules and file readers once more under the sanitizers.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVEK_SANITIZE=ON \
+        -DZORVEK_WITH_GUI=OFF -DZORVEK_BENCH=OFF
+    cmake --build build-asan -j"$jobs"
+    (cd build-asan && ctest --output-on-failure -j"$jobs" </dev/null)
+    # Everything, GUI tests included, on a virtual display. GUI tests are
+    # marked to run one at a time.
+    cd build
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+        ctest --output-on-failure -j"$jobs" </dev/null
+    ;;
+*)
+    echo "usage: $0 [run|test|build]" >&2
+    exit 2
+    ;;
+esac
