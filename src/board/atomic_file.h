@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Replaces the file at path with the given bytes so that a reader never sees
+// half a file: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over the old one. On failure the old file
+// is left as it was, the temporary is removed and the result is false.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Reads a whole file into bytes. False when it cannot be opened or read, or
+// when it is longer than maxSize (a guard against reading a huge foreign file).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxSize);
