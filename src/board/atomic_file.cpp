@@ -33,22 +33,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxSize) {
+bool ReadFileHead(const std::string& path, std::string& bytes, std::size_t maxSize) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::string result;
     char buffer[16384];
     bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        if (got > 0) {
-            if (result.size() + got > maxSize) {
-                ok = false;
-                break;
-            }
-            result.append(buffer, got);
-        }
-        if (got < sizeof buffer) {
+    while (result.size() < maxSize) {
+        std::size_t want = maxSize - result.size();
+        if (want > sizeof buffer) want = sizeof buffer;
+        const std::size_t got = std::fread(buffer, 1, want, file);
+        result.append(buffer, got);
+        if (got < want) {
             ok = !std::ferror(file);
             break;
         }
@@ -56,4 +52,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxS
     std::fclose(file);
     if (ok) bytes.swap(result);
     return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxSize) {
+    std::string result;
+    // One byte more than allowed tells a file that is too long from one
+    // that is exactly as long as allowed.
+    if (!ReadFileHead(path, result, maxSize + 1) || result.size() > maxSize) return false;
+    bytes.swap(result);
+    return true;
 }

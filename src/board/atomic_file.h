@@ -13,3 +13,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 // Reads a whole file into bytes. False when it cannot be opened or read, or
 // when it is longer than maxSize (a guard against reading a huge foreign file).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxSize);
+// Reads at most maxSize bytes from the start of a file; false when it cannot
+// be opened or a read fails.
+bool ReadFileHead(const std::string& path, std::string& bytes, std::size_t maxSize);
