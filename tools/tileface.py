@@ -75,9 +75,24 @@ def font(path, size_px, index=0):
     return ImageFont.truetype(path, int(size_px * SS), index=index)
 
 
+def ink_box(text, fnt, stroke=0):
+    """The box of the pixels the text really inks, relative to its drawing
+    origin; a font's own box also counts side bearings, which would make
+    wide-set glyphs come out small and off centre."""
+    probe = ImageDraw.Draw(Image.new("L", (8, 8)))
+    sw_ = int(stroke * SS)
+    b = probe.textbbox((0, 0), text, font=fnt, stroke_width=sw_)
+    pad = 4 + sw_
+    mask = Image.new("L", (b[2] - b[0] + 2 * pad, b[3] - b[1] + 2 * pad), 0)
+    ImageDraw.Draw(mask).text((pad - b[0], pad - b[1]), text, font=fnt, fill=255,
+                              stroke_width=sw_, stroke_fill=255)
+    ib = mask.getbbox() or (0, 0, 1, 1)
+    return (ib[0] - pad + b[0], ib[1] - pad + b[1], ib[2] - pad + b[0], ib[3] - pad + b[1])
+
+
 def text_centre(d, cx, cy, text, fnt, fill, stroke=0):
-    """Draws text with the centre of its ink box at (cx, cy), in face pixels."""
-    box = d.textbbox((0, 0), text, font=fnt, stroke_width=int(stroke * SS))
+    """Draws text with the centre of its ink at (cx, cy), in face pixels."""
+    box = ink_box(text, fnt, stroke)
     tw, th = box[2] - box[0], box[3] - box[1]
     x = cx * SS - tw / 2 - box[0]
     y = cy * SS - th / 2 - box[1]
@@ -86,16 +101,15 @@ def text_centre(d, cx, cy, text, fnt, fill, stroke=0):
 
 
 def fit_font(path, text, max_w, max_h, index=0, stroke=0):
-    """Largest font of the file whose ink box of text fits max_w x max_h face
+    """Largest font of the file whose ink of text fits max_w x max_h face
     pixels."""
-    size = max_h * 1.6
-    probe = ImageDraw.Draw(Image.new("L", (8, 8)))
+    size = max(max_w, max_h) * 2.0
     while size > 4:
         f = font(path, size, index)
-        b = probe.textbbox((0, 0), text, font=f, stroke_width=int(stroke * SS))
+        b = ink_box(text, f, stroke)
         if b[2] - b[0] <= max_w * SS and b[3] - b[1] <= max_h * SS:
             return f
-        size *= 0.96
+        size *= 0.97
     return font(path, 4, index)
 
 
