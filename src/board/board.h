@@ -85,4 +85,18 @@ private:
     bool randomSeedFixed_ = false;
     void SeedFromClockUnlessFixed();
     // Dealing/solver private state goes below.
+    int Draw(int n);  // uniform in 0 .. n-1
+    void AssignFaces(int count, std::uint8_t work[kTileCount]);
+    void DealAtRandom(int count, std::uint8_t work[kTileCount]);
+    bool SimulateDeal(int count, const std::uint8_t faces[kTileCount]);
+    bool SolveStep(int remaining, int position, std::uint64_t set[3]);
+    bool IsDeadSet(const std::uint64_t set[3]) const;
+    void AddDeadSet(const std::uint64_t set[3]);
+    // Remaining-tile sets that the solver has proven cannot be cleared, as
+    // 144-bit sets (three words) in an open-addressing table; an all-zero
+    // slot is free, which is safe because the empty set always clears.
+    std::vector<std::uint64_t> deadSets_;
+    std::size_t deadSetCount_ = 0;
+    long solverSteps_ = 0;
+    bool solverGaveUp_ = false;
 };

@@ -87,7 +87,7 @@ bool Validate(const SavedGame& game) {
     if (anchors != kTileCount) return false;
 
     int present = 0;
-    bool anchorTaken[kGridCells] = {};
+    bool bodyTaken[kGridCells] = {};
     for (int t = 0; t < kTileCount; ++t) {
         const TileRecord& r = game.tiles[t];
         if (!IsFace(r.face) && r.face != EmptyCell) return false;
@@ -95,8 +95,13 @@ bool Validate(const SavedGame& game) {
         // Every tile, removed or not, must own one anchor of the mask:
         // undo and restart put removed tiles back at their anchors.
         const int anchor = CellIndex(r.level, r.row, r.column);
-        if (game.mask[anchor] != 1 || anchorTaken[anchor]) return false;
-        anchorTaken[anchor] = true;
+        if (game.mask[anchor] != 1) return false;
+        // Tiles on one level may not share a half-cell, or undoing one
+        // would overwrite the other's number.
+        for (const int cell : {anchor, anchor + 1, anchor + kColumns, anchor + kColumns + 1}) {
+            if (bodyTaken[cell]) return false;
+            bodyTaken[cell] = true;
+        }
         if (r.face != EmptyCell) ++present;
     }
 
@@ -112,11 +117,14 @@ bool Validate(const SavedGame& game) {
         if (level != r.level || row < r.row || row > r.row + 1 || column < r.column || column > r.column + 1)
             return false;
     }
-    // A tile on the board must show on the grid at its anchor, or it could
-    // never be clicked nor free.
+    // A tile on the board fills its four half-cells; together with the
+    // check above the grid is then exactly the one the tiles describe.
     for (int t = 0; t < kTileCount; ++t) {
         const TileRecord& r = game.tiles[t];
-        if (r.face != EmptyCell && game.grid[CellIndex(r.level, r.row, r.column)] != t) return false;
+        if (r.face == EmptyCell) continue;
+        const int anchor = CellIndex(r.level, r.row, r.column);
+        for (const int cell : {anchor, anchor + 1, anchor + kColumns, anchor + kColumns + 1})
+            if (game.grid[cell] != t) return false;
     }
 
     if (game.tilesLeft > kTileCount || game.tilesLeft % 2 != 0 || game.tilesLeft != present) return false;

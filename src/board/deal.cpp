@@ -1,0 +1,377 @@
+// Dealing, shuffling, the solver behind easy mode, hints and undo.
+#include <chrono>
+#include <cstring>
+
+#include "board/board.h"
+
+namespace {
+
+// The search is cut off after this many positions. No position reached in a
+// real game comes near it (see the deal benchmark); it only keeps a
+// hand-made or hostile position from freezing the game, and such a shuffle
+// is then refused like one that cannot be cleared.
+constexpr long kSolverStepLimit = 60000;
+
+// A new solvable deal replays random games until one clears the layout. A
+// layout that random play cannot clear would repeat forever, so after this
+// many stuck games the deal asks the solver instead.
+constexpr int kMaxSimulatedGames = 2000;
+
+// The solver's candidate list holds at most PairListLimit + 1 pairs.
+constexpr int kMaxCandidates = 51;
+
+// Upper bound of the dead-set table: 2^19 slots of three words (12 MB).
+// Past it the solver goes on without remembering more sets.
+constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 19;
+constexpr std::size_t kFirstDeadSlots = std::size_t{1} << 12;
+
+constexpr std::uint8_t kPlaceholderFace = 1;
+
+bool IsFace(std::uint8_t face) { return face <= 41; }
+
+// Faces that match each other form one class; each class must hold an even
+// number of tiles or the face assignment could never pair the last one.
+int FaceClass(std::uint8_t face) {
+    if (face >= 27 && face <= 30) return 27;
+    if (face >= 35 && face <= 38) return 35;
+    return face;
+}
+
+std::size_t HashSet(const std::uint64_t set[3]) {
+    std::uint64_t h = set[0] * 0x9e3779b97f4a7c15ULL;
+    h ^= (set[1] + 0x632be59bd9b4e019ULL) * 0xbf58476d1ce4e5b9ULL;
+    h ^= (set[2] + 0x8cb92ba72f3d8dd7ULL) * 0x94d049bb133111ebULL;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h);
+}
+
+void BuildFaceList(std::uint8_t faces[kTileCount]) {
+    int k = 0;
+    for (int half = 0; half < 2; ++half) {
+        for (int face = 0; face <= 26; ++face) faces[k++] = face, faces[k++] = face;
+        // One half of the game gets flowers 27 and 28, the other 29 and 30;
+        // likewise 35, 36 and 37, 38 for the seasons.
+        faces[k++] = half == 0 ? 27 : 29;
+        faces[k++] = half == 0 ? 28 : 30;
+        for (int face = 31; face <= 34; ++face) faces[k++] = face, faces[k++] = face;
+        faces[k++] = half == 0 ? 35 : 37;
+        faces[k++] = half == 0 ? 36 : 38;
+        for (int face = 39; face <= 41; ++face) faces[k++] = face, faces[k++] = face;
+    }
+}
+
+}  // namespace
+
+void Board::SetRandomSeed(std::uint32_t seed) {
+    random_.seed(seed);
+    randomSeedFixed_ = true;
+}
+
+void Board::SeedFromClockUnlessFixed() {
+    if (randomSeedFixed_) return;
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    // The counter keeps two deals within one clock tick apart.
+    static std::uint32_t counter = 0;
+    std::seed_seq seed{static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32), ++counter};
+    random_.seed(seed);
+}
+
+int Board::Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+void Board::NewGame() {
+    std::uint8_t faces[kTileCount];
+    BuildFaceList(faces);
+    if (LoadedFromSave) {
+        LoadLayout();
+        LoadedFromSave = false;
+    }
+    Deal(kTileCount, faces);
+    ComputeShadows();
+    ResetGameState();
+}
+
+bool Board::Shuffle(int count) {
+    std::uint8_t faces[kTileCount];
+    for (int t = 0; t < kTileCount; ++t) faces[t] = tiles[t].face;
+    return Deal(count, faces);
+}
+
+bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
+    // The face list must name exactly count tiles in matching classes of
+    // even size; anything else would make the draws below loop forever.
+    int named = 0;
+    int classSize[42] = {};
+    for (int t = 0; t < kTileCount; ++t) {
+        if (faces[t] == EmptyCell) continue;
+        if (!IsFace(faces[t])) return false;
+        ++named;
+        ++classSize[FaceClass(faces[t])];
+    }
+    if (count < 2 || count > kTileCount || count % 2 != 0 || named != count) return false;
+    for (int size : classSize)
+        if (size % 2 != 0) return false;
+
+    if (count < kTileCount) {
+        ComputeFreeTiles();
+        int freeTiles = 0;
+        for (const TileRecord& tile : tiles) freeTiles += tile.free;
+        if (freeTiles < 2) return false;
+    }
+
+    SeedFromClockUnlessFixed();
+    std::uint8_t work[kTileCount];
+    std::memcpy(work, faces, sizeof work);
+
+    if (!EasyMode) {
+        DealAtRandom(count, work);
+    } else if (count == kTileCount) {
+        if (SimulateDeal(count, faces)) {
+            AssignFaces(count, work);
+        } else {
+            // No order clears this layout: deal it as easy mode is off.
+            DealAtRandom(count, work);
+        }
+    } else {
+        TileRecord savedTiles[kTileCount];
+        std::uint8_t savedGrid[kGridCells];
+        std::uint8_t savedOrder[kTileCount];
+        std::memcpy(savedTiles, tiles, sizeof tiles);
+        std::memcpy(savedGrid, grid, sizeof grid);
+        std::memcpy(savedOrder, dealOrder, sizeof dealOrder);
+        std::memset(dealOrder, EmptyCell, sizeof dealOrder);
+        for (int t = 0; t < kTileCount; ++t)
+            if (faces[t] != EmptyCell) tiles[t].face = kPlaceholderFace;
+        const bool solved = SolveFrom(count, 0);
+        std::memcpy(grid, savedGrid, sizeof grid);
+        if (!solved) {
+            // A refused shuffle leaves the game exactly as it was.
+            std::memcpy(tiles, savedTiles, sizeof tiles);
+            std::memcpy(dealOrder, savedOrder, sizeof dealOrder);
+            return false;
+        }
+        AssignFaces(count, work);
+    }
+
+    int left = 0;
+    for (const TileRecord& tile : tiles) left += tile.face != EmptyCell;
+    TilesLeft = static_cast<std::uint16_t>(left);
+    ComputeFreeTiles();
+    ShufflesUsed += 1;
+    return true;
+}
+
+void Board::DealAtRandom(int count, std::uint8_t work[kTileCount]) {
+    for (TileRecord& tile : tiles) tile.face = EmptyCell;
+    for (int k = 0; k < count; k += 2) {
+        int a, b;
+        do {
+            a = Draw(kTileCount);
+            b = Draw(kTileCount);
+        } while (work[a] == EmptyCell || work[b] == EmptyCell || a == b);
+        tiles[b].face = work[a];
+        tiles[a].face = work[b];
+        work[a] = work[b] = EmptyCell;
+    }
+}
+
+// Plays random games with faces that all match until one clears the board;
+// its removal order becomes the deal order. Leaves every tile face empty and
+// the grid as it was.
+bool Board::SimulateDeal(int count, const std::uint8_t faces[kTileCount]) {
+    std::uint8_t savedGrid[kGridCells];
+    std::memcpy(savedGrid, grid, sizeof grid);
+    for (int game = 0; game < kMaxSimulatedGames; ++game) {
+        for (int t = 0; t < kTileCount; ++t) tiles[t].face = faces[t] != EmptyCell ? kPlaceholderFace : EmptyCell;
+        bool stuck = false;
+        for (int k = 0; k < count; k += 2) {
+            ComputeFreeTiles();
+            FindPairs(true);
+            const int n = pairCount;
+            if (n == 0) {
+                stuck = true;
+                break;
+            }
+            // Never the last listed pair when there is a choice: the deals
+            // this gives are the ones players know.
+            const TilePair pair = pairs[n > 2 ? Draw(n - 1) : 0];
+            dealOrder[k] = pair.a;
+            dealOrder[k + 1] = pair.b;
+            for (const int t : {pair.a, pair.b}) {
+                SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
+                tiles[t].face = EmptyCell;
+            }
+        }
+        std::memcpy(grid, savedGrid, sizeof grid);
+        if (!stuck) return true;
+    }
+
+    for (int t = 0; t < kTileCount; ++t) tiles[t].face = faces[t] != EmptyCell ? kPlaceholderFace : EmptyCell;
+    const bool solved = SolveFrom(count, 0);
+    std::memcpy(grid, savedGrid, sizeof grid);
+    for (TileRecord& tile : tiles) tile.face = EmptyCell;
+    return solved;
+}
+
+void Board::AssignFaces(int count, std::uint8_t work[kTileCount]) {
+    for (int k = 0; k < count; k += 2) {
+        int a, partner;
+        for (;;) {
+            a = Draw(kTileCount);
+            if (work[a] == EmptyCell) continue;
+            partner = -1;
+            for (int p = 0; p < kTileCount; ++p) {
+                if (p != a && work[p] != EmptyCell && FacesMatch(work[a], work[p])) {
+                    partner = p;
+                    break;
+                }
+            }
+            if (partner >= 0) break;
+        }
+        tiles[dealOrder[k]].face = work[a];
+        tiles[dealOrder[k + 1]].face = work[partner];
+        work[a] = work[partner] = EmptyCell;
+    }
+}
+
+bool Board::SolveFrom(int remaining, int position) {
+    if (remaining < 0 || position < 0 || remaining % 2 != 0 || position + remaining > kTileCount) return false;
+    std::uint64_t set[3] = {0, 0, 0};
+    for (int t = 0; t < kTileCount; ++t)
+        if (tiles[t].face != EmptyCell) set[t / 64] |= std::uint64_t{1} << (t % 64);
+    deadSets_.assign(kFirstDeadSlots * 3, 0);
+    deadSetCount_ = 0;
+    solverSteps_ = 0;
+    solverGaveUp_ = false;
+    const bool solved = SolveStep(remaining, position, set);
+    // The table can grow to megabytes; a board lives for the whole session.
+    std::vector<std::uint64_t>().swap(deadSets_);
+    deadSetCount_ = 0;
+    return solved;
+}
+
+// Depth-first search with a random choice among the listed pairs. The list
+// depends only on which tiles remain, so a set of remaining tiles that failed
+// once fails again and is not searched twice.
+bool Board::SolveStep(int remaining, int position, std::uint64_t set[3]) {
+    if (remaining <= 0) return true;
+    if (IsDeadSet(set)) return false;
+    if (++solverSteps_ > kSolverStepLimit) {
+        solverGaveUp_ = true;
+        return false;
+    }
+    ComputeFreeTiles();
+    FindPairs(true);
+    int n = pairCount;
+    if (n == 0) {
+        if (position >= 2) dealOrder[position - 2] = dealOrder[position - 1] = EmptyCell;
+        AddDeadSet(set);
+        return false;
+    }
+    if (n > kMaxCandidates) n = kMaxCandidates;
+    TilePair candidates[kMaxCandidates];
+    for (int i = 0; i < n; ++i) candidates[i] = TilePair{pairs[i].a, pairs[i].b, 0};
+
+    for (int untried = n; untried > 0; --untried) {
+        int k;
+        do k = Draw(n);
+        while (candidates[k].tried);
+        candidates[k].tried = 1;
+        const int a = candidates[k].a;
+        const int b = candidates[k].b;
+        dealOrder[position] = static_cast<std::uint8_t>(a);
+        dealOrder[position + 1] = static_cast<std::uint8_t>(b);
+        for (const int t : {a, b}) {
+            SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
+            tiles[t].face = EmptyCell;
+            set[t / 64] &= ~(std::uint64_t{1} << (t % 64));
+        }
+        if (SolveStep(remaining - 2, position + 2, set)) return true;
+        for (const int t : {a, b}) {
+            tiles[t].face = kPlaceholderFace;
+            SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, static_cast<std::uint8_t>(t));
+            set[t / 64] |= std::uint64_t{1} << (t % 64);
+        }
+        if (solverGaveUp_) return false;
+    }
+    AddDeadSet(set);
+    return false;
+}
+
+bool Board::IsDeadSet(const std::uint64_t set[3]) const {
+    const std::size_t slots = deadSets_.size() / 3;
+    if (slots == 0) return false;
+    for (std::size_t i = HashSet(set) & (slots - 1);; i = (i + 1) & (slots - 1)) {
+        const std::uint64_t* slot = &deadSets_[i * 3];
+        if (slot[0] == 0 && slot[1] == 0 && slot[2] == 0) return false;
+        if (slot[0] == set[0] && slot[1] == set[1] && slot[2] == set[2]) return true;
+    }
+}
+
+void Board::AddDeadSet(const std::uint64_t set[3]) {
+    if (set[0] == 0 && set[1] == 0 && set[2] == 0) return;
+    std::size_t slots = deadSets_.size() / 3;
+    if (slots == 0) return;
+    if ((deadSetCount_ + 1) * 2 > slots) {
+        if (slots >= kMaxDeadSlots) return;
+        std::vector<std::uint64_t> old;
+        old.swap(deadSets_);
+        deadSets_.assign(slots * 2 * 3, 0);
+        deadSetCount_ = 0;
+        for (std::size_t i = 0; i < slots; ++i)
+            if (old[i * 3] || old[i * 3 + 1] || old[i * 3 + 2]) AddDeadSet(&old[i * 3]);
+        slots *= 2;
+    }
+    std::size_t i = HashSet(set) & (slots - 1);
+    while (deadSets_[i * 3] || deadSets_[i * 3 + 1] || deadSets_[i * 3 + 2]) i = (i + 1) & (slots - 1);
+    deadSets_[i * 3] = set[0];
+    deadSets_[i * 3 + 1] = set[1];
+    deadSets_[i * 3 + 2] = set[2];
+    ++deadSetCount_;
+}
+
+bool Board::Undo() {
+    bool undone = false;
+    if (undoCount > 0 && undoCount <= kUndoEntries) {
+        const UndoEntry entry = undo[undoCount - 1];
+        if (entry.tileA < kTileCount && entry.tileB < kTileCount) {
+            --undoCount;
+            tiles[entry.tileA].face = entry.faceA;
+            tiles[entry.tileB].face = entry.faceB;
+            for (const int t : {entry.tileA, entry.tileB})
+                SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, static_cast<std::uint8_t>(t));
+            TilesLeft += 2;
+            HintIndex = 0;
+            pairCount = 0;
+            undone = true;
+        }
+    }
+    SelectedTile = EmptyCell;
+    SecondTile = EmptyCell;
+    return undone;
+}
+
+void Board::Restart() {
+    while (undoCount > 0 && Undo()) {
+    }
+    ComputeFreeTiles();
+    ComputeShadows();
+    ResetGameState();
+}
+
+void Board::StepHint() {
+    HintsUsed += 1;
+    HintIndex += 1;
+    HintShown = true;
+    // Wrapping as soon as the index passes the last pair keeps it a valid
+    // position in the list for the status text, which shows HintIndex + 1.
+    if (HintIndex >= pairCount || HintIndex < 0) HintIndex = 0;
+    if (HintIndex == 0) FindPairs(false);
+}
+
+bool Board::IsHinted(int tile) {
+    // With no list (none built since the last undo, or no pair left) there
+    // is nothing to point at; pairs[0] may still hold an old pair.
+    if (!HintShown || pairCount <= 0) return false;
+    if (HintIndex >= pairCount || HintIndex < 0) HintIndex = 0;
+    return pairs[HintIndex].a == tile || pairs[HintIndex].b == tile;
+}
