@@ -1,0 +1,269 @@
+#include "core/zorvek.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+
+#include "shell/command_ids.h"
+
+static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// Creates the folder and any missing parent (a fresh account may not even
+// have ~/.config yet).
+bool MakeFolder(const std::string& path) {
+    std::string part;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        if (i < path.size()) part += path[i];
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Format(const char* format, int a, int b) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    return buffer;
+}
+
+const std::string kTwentySpaces(20, ' ');
+
+}  // namespace
+
+Zorvek::Zorvek() : version("4.1d") { title = "Zorvek " + version; }
+
+Zorvek::~Zorvek() = default;
+
+bool Zorvek::InitView() { return true; }
+void Zorvek::ReleaseView() {}
+void Zorvek::ResetViewSettings() {}
+void Zorvek::ReadViewSetting(const std::string&, const std::string&) {}
+void Zorvek::WriteViewSettings(std::string&) {}
+void Zorvek::OnViewResized() { RebuildScene(); }
+
+bool Zorvek::SetupPaths() {
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The executable path is read from the system, symbolic links resolved,
+    // so a link to the program elsewhere still finds the data beside it.
+    const wxString app = wxFileName(paths.GetExecutablePath()).GetPath();
+    const wxString user = paths.GetUserConfigDir();
+    return SetupPaths(std::string(app.utf8_str()),
+                      WithSlash(std::string(user.utf8_str())) + ZorvekFiles::kUserFolderName);
+}
+
+bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_) {
+    applicationFolder = applicationFolder_;
+    userFolder = userFolder_;
+    const std::string app = WithSlash(applicationFolder);
+    tileSetsFolder = app + ZorvekFiles::kTilesets + "/";
+    languageFolder = app + ZorvekFiles::kLanguage + "/";
+    board.layoutFolder = app + ZorvekFiles::kLayouts + "/";
+    editor.layoutFolder = board.layoutFolder;
+    board.soundsFolder = app + ZorvekFiles::kSounds + "/";
+    backgroundsFolder = app + ZorvekFiles::kBackgrounds + "/";
+    texturesFolder = app + ZorvekFiles::kTextures + "/";
+    const std::string user = WithSlash(userFolder);
+    board.scoresFolder = user + ZorvekFiles::kScores + "/";
+    board.saveFolder = user + ZorvekFiles::kSavegame + "/";
+    bool ok = MakeFolder(userFolder);
+    ok = MakeFolder(user + ZorvekFiles::kScores) && ok;
+    ok = MakeFolder(user + ZorvekFiles::kSavegame) && ok;
+    settingsPath = user + ZorvekFiles::kSettingsFile;
+    return ok;
+}
+
+void Zorvek::StartNewGame() {
+    board.NewGame();
+    UpdateTitle();
+    RebuildScene();
+    Redraw();
+}
+
+void Zorvek::RestartGame() {
+    board.Restart();
+    RebuildScene();
+    Redraw();
+}
+
+bool Zorvek::OnTileClicked(int tile) {
+    if (tile < 0 || tile >= kTileCount) {
+        board.PlayEffect(2);
+        board.SelectedTile = EmptyCell;
+        board.SecondTile = EmptyCell;
+        return false;
+    }
+    if (board.SelectedTile == EmptyCell) {
+        if (!board.tiles[tile].free) {
+            board.PlayEffect(2);
+            return false;
+        }
+        board.SelectedTile = static_cast<std::uint16_t>(tile);
+        board.PlayEffect(0);
+        return true;
+    }
+    board.SecondTile = static_cast<std::uint16_t>(tile);
+    TryMatch(board.SelectedTile, tile);
+    return true;
+}
+
+void Zorvek::TryMatch(int a, int b) {
+    if (!board.CanMatch(a, b)) {
+        board.RejectPair(a, b);
+        return;
+    }
+    StartRemovalEffect(a, b);
+    board.RemovePair(a, b);
+    if (board.pairCount > 0) return;
+    board.HintShown = true;
+    UpdateStatusText();
+    if (messageBoxWhenLose && board.TilesLeft > 0 &&
+        ShowMessage(MessageTexts[Message::MesEndGame], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
+        link.ProcessCommand(Cmd::SHUFFLE);
+}
+
+bool Zorvek::StartRemovalEffect(int a, int b) {
+    if (removeTileTime <= 0 || !removalEffect) return false;
+    removedTile[0] = a;
+    removedTile[1] = b;
+    removedFace[0] = board.tiles[a].face;
+    removedFace[1] = board.tiles[b].face;
+    effectRunning = true;
+    stopwatch.Start();
+    wxWakeUpIdle();
+    return true;
+}
+
+void Zorvek::OnTimerTick() {
+    if (!board.Paused && !board.GameOver) board.ElapsedSeconds += 1;
+    if (showChrono) UpdateStatusText();
+}
+
+void Zorvek::UpdateStatusText() {
+    std::string text;
+    if (editorMode) {
+        text = std::to_string(editor.count) + " " + LabelTexts[Label::Tiles];
+    } else {
+        text = std::to_string(board.TilesLeft) + " " + LabelTexts[Label::Tiles];
+        if (showChrono) {
+            text += kTwentySpaces + LabelTexts[Label::Chrono] + " : ";
+            text += board.Paused ? MessageTexts[Message::MesChronoPaused] : Board::FormatTime(board.ElapsedSeconds);
+        }
+        if (board.HintShown) {
+            if (board.HintIndex < board.pairCount) {
+                text += kTwentySpaces + LabelTexts[Label::Sol] + Format(" %d / %d", board.HintIndex + 1, board.pairCount);
+            } else if (board.TilesLeft == 0) {
+                text += kTwentySpaces + MessageTexts[Message::MesStatusWin];
+            } else if (board.pairCount == 0) {
+                text += kTwentySpaces + MessageTexts[Message::MesStatusLose];
+            } else {
+                text += kTwentySpaces;
+            }
+        }
+        text += kTwentySpaces + std::to_string(board.HintsUsed) + " " + LabelTexts[Label::HALLFAMEHINT] + " " +
+                std::to_string(board.ShufflesUsed) + " " + LabelTexts[Label::HALLFAMESHUFFLE];
+        CheckWin();
+    }
+    if (ready) link.SetStatusText(text);
+}
+
+void Zorvek::CheckWin() {
+    if (board.TilesLeft > 0 || board.GameOver) return;
+    board.GameOver = true;
+    ScoreEntry& candidate = board.scores[kScoreEntries - 1];
+    candidate.timeText = Board::FormatTime(board.ElapsedSeconds);
+    candidate.seconds = static_cast<std::int32_t>(board.ElapsedSeconds);
+    candidate.hints = board.HintsUsed;
+    candidate.shuffles = board.ShufflesUsed;
+    if (static_cast<std::int64_t>(board.ElapsedSeconds) >= board.scores[kScoreEntries - 2].seconds) {
+        ShowMessage(MessageTexts[Message::MesWinNoHall], wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (askWinnerName) askWinnerName();
+    candidate.name = playerName;
+    board.SortScores(0, kScoreEntries - 1);
+    if (showHallOfFame) showHallOfFame();
+    if (board.LoadedFromSave) {
+        ShowMessage(MessageTexts[Message::MesWinLoad], wxOK | wxICON_INFORMATION);
+    } else if (!board.SaveScores()) {
+        ShowMessage(board.scoresFile + " : " + MessageTexts[Message::MesWriteError], wxOK | wxICON_EXCLAMATION);
+    }
+}
+
+void Zorvek::UpdateTitle() { link.SetTitle(title + " - " + board.layoutFile); }
+
+void Zorvek::OnResize() {
+    if (link.HasFrame() && ready) link.TakeFrameSize();
+    OnViewResized();
+}
+
+bool Zorvek::LoadGameDialog() {
+    std::string name = board.saveFile;
+    if (!link.ChooseFile(board.saveFolder, name, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
+                         WindowLink::FileMode::Open, title))
+        return false;
+    board.saveFile = name;
+    if (!board.LoadGame()) {
+        ShowMessage(name + " : " + MessageTexts[Message::MesReadError], wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    UpdateTitle();
+    RebuildScene();
+    Redraw();
+    return true;
+}
+
+bool Zorvek::SaveGameDialog() {
+    std::string name = board.saveFile;
+    if (!link.ChooseFile(board.saveFolder, name, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
+                         WindowLink::FileMode::Save, title))
+        return false;
+    board.saveFile = ReplaceExtension(name, ZorvekFiles::kSaveExtension);
+    if (!board.SaveGame()) {
+        ShowMessage(board.saveFile + " : " + MessageTexts[Message::MesWriteError], wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void Zorvek::SetSoundPlayer(std::unique_ptr<Sound> player) {
+    soundPlayer_ = std::move(player);
+    board.sound = soundPlayer_.get();
+}
+
+bool Zorvek::InitSound() {
+    if (soundPlayer_ && soundPlayer_->CanPlaySounds()) return true;
+    board.SoundEffects = false;
+    musicFile.clear();
+    return false;
+}
+
+void Zorvek::PlayMusic() {
+    if (soundPlayer_) soundPlayer_->PlayMusic(board.soundsFolder, musicFile);
+}
+
+void Zorvek::Shutdown() {
+    link.Shutdown(editorMode);
+    for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
+                           &sound2Files, &sound3Files, &musicFiles})
+        list->Clear();
+    board.sound = nullptr;
+    soundPlayer_.reset();
+}
+
+int Zorvek::ShowMessage(const std::string& text, long style) { return link.MessageBox(text, title, style); }

@@ -1,0 +1,216 @@
+#pragma once
+
+// The game core: one object ties the board to the options, the texts of the
+// current language, the data folders, the chrono, the status text and the
+// view of the edition.
+//
+// For the engineer writing a view or the command layer
+// ----------------------------------------------------
+// Zorvek is abstract. Each edition derives its view from it (Zorvek2D in
+// src/view2d; Zorvek3D and then ZorvekGL in src/view3d), and the command layer
+// ZorvekUI (src/commands) derives from the edition's view without overriding
+// anything. One object of the most derived class exists, with static storage
+// duration; its constructor runs before the toolkit starts, so constructors
+// must not touch wxWidgets (no windows, bitmaps or cursors).
+//
+// The core reaches the view only through the eight virtual slots below, in
+// this order (Zorvek3D appends DrawFrame, ApplyCamera and TiltBoard after them):
+//   0 InitView          once at start-up after the settings were read; false ends it
+//   1 ReleaseView       once at exit, after the settings were written
+//   2 RebuildScene      (must) the set of tiles or their places changed
+//   3 Redraw            (must) anything visible changed
+//   4 ResetViewSettings at the start of LoadSettings: set the edition's defaults
+//   5 ReadViewSetting   every (key, value) line of the settings file
+//   6 WriteViewSettings append the edition's lines to the settings text
+//   7 OnViewResized     the canvas changed size (base: RebuildScene)
+// A view's constructor appends its edition suffix to `title` (" 2D", " GL").
+// The view stores the canvas size in canvasWidth/canvasHeight, draws the
+// removal effect while effectRunning is set (removedTile, removedFace,
+// stopwatch against removeTileTime) and clears effectRunning at its end.
+// Its hit test calls OnTileClicked with the tile under the pointer, or
+// EmptyCell. Everything the view reads is a public member: the board, the
+// editor grid, the colours and options below.
+//
+// The main frame hands itself to `link` (WindowLink::SetFrame), gives the core
+// its sound player (SetSoundPlayer) and installs the two hall of fame dialogs
+// (askWinnerName, showHallOfFame), which live above the core.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/board.h"
+#include "board/editor_grid.h"
+#include "core/colour.h"
+#include "core/language_keys.h"
+#include "core/stopwatch.h"
+#include "shell/file_entry.h"
+#include "shell/window_link.h"
+#include "sound/sound.h"
+
+// Names shared by both editions: folders, default files, filters.
+namespace ZorvekFiles {
+constexpr char kTilesets[] = "Tilesets";
+constexpr char kLanguage[] = "Language";
+constexpr char kLayouts[] = "Layouts";
+constexpr char kSounds[] = "Sounds";
+constexpr char kBackgrounds[] = "Backgrounds";
+constexpr char kTextures[] = "Textures";
+constexpr char kScores[] = "Scores";
+constexpr char kSavegame[] = "Savegame";
+constexpr char kUserFolderName[] = "Zorvek";
+
+constexpr char kDefaultLayout[] = "Default.zvl";
+constexpr char kDefaultTileSet[] = "Numbers.png";
+constexpr char kDefaultBackground[] = "Fujiyama.jpg";
+constexpr char kDefaultSideTexture[] = "Side_Wood.png";
+constexpr char kDefaultLanguage[] = "English.txt";
+constexpr char kDefaultHelp[] = "English.zip";
+constexpr char kDefaultSound1[] = "Select.wav";
+constexpr char kDefaultSound2[] = "Remove.wav";
+constexpr char kDefaultSound3[] = "Beside.wav";
+constexpr char kNoMusic[] = "none";
+
+constexpr char kLanguageFilter[] = "*.txt";
+constexpr char kImageFilter[] = "*.bmp;*.jpg;*.png;*.gif;*.tga";
+constexpr char kLayoutFilter[] = "*.zvl";
+constexpr char kSoundFilter[] = "*.wav";
+constexpr char kMusicFilter[] = "*.mid";
+constexpr char kHelpFilter[] = "*.zip";
+constexpr char kSaveFilter[] = "*.zvv";
+
+constexpr char kTextExtension[] = ".txt";
+constexpr char kHelpExtension[] = ".zip";
+constexpr char kSaveExtension[] = ".zvv";
+
+#if defined(ZORVEK_3D)
+constexpr char kSettingsFile[] = "Zorvek3D.ini";
+#else
+constexpr char kSettingsFile[] = "Zorvek2D.ini";
+#endif
+}  // namespace ZorvekFiles
+
+class Zorvek {
+public:
+    Zorvek();
+    Zorvek(const Zorvek&) = delete;
+    Zorvek& operator=(const Zorvek&) = delete;
+
+    // The view slots, in slot order.
+    virtual bool InitView();
+    virtual void ReleaseView();
+    virtual void RebuildScene() = 0;
+    virtual void Redraw() = 0;
+    virtual void ResetViewSettings();
+    virtual void ReadViewSetting(const std::string& key, const std::string& value);
+    virtual void WriteViewSettings(std::string& text);
+    virtual void OnViewResized();
+
+    virtual ~Zorvek();
+
+    // Folders: the application folder holds the data folders, the user folder
+    // the settings, Scores and Savegame. The first form finds them itself
+    // (the real executable's folder; $XDG_CONFIG_HOME or ~/.config, + Zorvek).
+    // False when a user folder could not be created.
+    bool SetupPaths();
+    bool SetupPaths(const std::string& applicationFolder, const std::string& userFolder);
+
+    // Play
+    void StartNewGame();
+    void RestartGame();
+    bool OnTileClicked(int tile);  // tile 0-143, or EmptyCell when the click hit none
+    void TryMatch(int a, int b);
+    bool StartRemovalEffect(int a, int b);
+    void OnTimerTick();
+    void UpdateStatusText();
+    void CheckWin();
+    void UpdateTitle();
+    void OnResize();
+    bool LoadGameDialog();
+    bool SaveGameDialog();
+
+    // Sound: the core owns the player and shares it with the board.
+    void SetSoundPlayer(std::unique_ptr<Sound> player);
+    Sound* SoundPlayer() const { return soundPlayer_.get(); }
+    bool InitSound();
+    void PlayMusic();
+    void Shutdown();
+
+    // Settings file
+    bool IsSettingsFileCurrent() const;
+    bool LoadSettings();
+    bool SaveSettings();
+    // wanted, spelt as in the folder, when a file of that name (case ignored)
+    // matching one of the ';'-separated patterns is in folder; else "".
+    static std::string FindDefaultFile(const std::string& filters, const std::string& folder,
+                                       const std::string& wanted);
+
+    // Language
+    bool LoadLanguage();
+    bool LoadLanguageFile(const std::string& name);
+
+    // Menus
+    void BuildMenus();
+    void UpdateMenuChecks();
+    void ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,
+                         int slot, int firstId, FileList& list);
+    // The entry with this id becomes the current choice and the only checked
+    // one of its list; false when no entry has the id (all are unchecked).
+    bool SelectFileInMenu(int id, std::string& current, int firstId, const FileList& list);
+    // Checks the first entry named name (case ignored), unchecking the others.
+    bool CheckFileInMenu(const std::string& name, int firstId, const FileList& list);
+
+    // A message box with the title as caption.
+    int ShowMessage(const std::string& text, long style);
+
+    // ---- State, read and written by the views, commands and dialogs ----
+    std::string title;
+    std::string version;
+    WindowLink link;
+    std::int32_t MaxMenuFiles = 25;
+    std::int32_t frameRate = 0;
+    std::string applicationFolder;
+    std::string tileSetsFolder, languageFolder, backgroundsFolder, texturesFolder;
+    std::string tileSetFile, languageFile, languageHelpFile, musicFile, backgroundFile, sideTextureFile;
+    FileList languageFiles, tileSetFiles, backgroundFiles, textureFiles, layoutFiles;
+    FileList sound1Files, sound2Files, sound3Files, musicFiles;
+    std::string MenuTexts[kMenuTextCount];
+    std::string ToolTexts[kToolTextCount];
+    std::string MessageTexts[kMessageTextCount];
+    std::string LabelTexts[kLabelTextCount];
+    std::string settingsPath;
+    // Held for the tile set images until they are built from them.
+    Colour sidesColor;
+    std::int32_t borderSize = 5;
+    std::int32_t shadowSize = 10;
+    Board board;
+    std::string playerName;
+    Colour backgroundColor;
+    bool editorMode = false;
+    bool removalEffect = true;
+    bool effectRunning = false;
+    std::int32_t removeTileTime = 500;
+    std::int32_t canvasWidth = 0, canvasHeight = 0;
+    Stopwatch stopwatch;
+    EditorGrid editor;
+    bool ready = false;
+    bool shadows = true, showChrono = true, messageBoxWhenLose = true;
+    std::int32_t removedTile[2] = {EmptyCell, EmptyCell};
+    std::uint8_t removedFace[2] = {EmptyCell, EmptyCell};
+
+    std::string userFolder;
+
+    // The hall of fame dialogs: asking the winner's name (may change
+    // playerName) and showing the hall of fame, both modal. Installed by the
+    // shell; while empty, nothing is asked or shown.
+    std::function<void()> askWinnerName;
+    std::function<void()> showHallOfFame;
+
+private:
+    void SetFileDefaults();
+    void ReadSettingLine(const std::string& line);
+    std::string SettingsText();
+
+    std::unique_ptr<Sound> soundPlayer_;
+};

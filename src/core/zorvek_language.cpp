@@ -1,0 +1,50 @@
+// The texts of the current language, read from the language files.
+
+#include <unordered_map>
+
+#include "core/text_file.h"
+#include "core/zorvek.h"
+
+namespace {
+
+// Every key of the four tables, with the entry it fills.
+const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
+    std::unordered_map<std::string, std::string*> table;
+    for (int i = 0; i < kMenuTextCount; ++i) table[kMenuKeys[i]] = &z.MenuTexts[i];
+    for (int i = 0; i < kToolTextCount; ++i) table[kToolKeys[i]] = &z.ToolTexts[i];
+    for (int i = 0; i < kMessageTextCount; ++i) table[kMessageKeys[i]] = &z.MessageTexts[i];
+    for (int i = 0; i < kLabelTextCount; ++i) table[kLabelKeys[i]] = &z.LabelTexts[i];
+    return table;
+}
+
+}  // namespace
+
+bool Zorvek::LoadLanguage() {
+    if (!EqualsNoCase(languageFile, ZorvekFiles::kDefaultLanguage)) LoadLanguageFile(ZorvekFiles::kDefaultLanguage);
+    return LoadLanguageFile(languageFile);
+}
+
+bool Zorvek::LoadLanguageFile(const std::string& name) {
+    std::string text;
+    // Only a name inside the language folder is read.
+    const bool opened = IsPlainFileName(name) && ReadTextFile(JoinPath(languageFolder, name), text);
+    const bool result = opened && !text.empty();
+    if (opened) {
+        const auto table = KeyTable(*this);
+        for (const std::string& line : SplitLines(text)) {
+            if (line[0] == ';' || CharCount(line) <= 2) continue;
+            const std::size_t space = line.find(' ');
+            if (space == std::string::npos) continue;
+            const auto entry = table.find(TrimRight(line.substr(0, space)));
+            if (entry == table.end()) continue;
+            std::string value = Trim(line.substr(space));
+            // Drops the double quotes around the text; "" stays as it is.
+            if (CharCount(value) > 2) value = DropFirstAndLastChar(value);
+            *entry->second = value;
+        }
+    }
+    languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);
+    if (!IsPlainFileName(languageHelpFile) || !IsReadableFile(JoinPath(languageFolder, languageHelpFile)))
+        languageHelpFile = FindDefaultFile(ZorvekFiles::kHelpFilter, languageFolder, ZorvekFiles::kDefaultHelp);
+    return result;
+}
