@@ -1,0 +1,66 @@
+// The one place where pixel code meets the toolkit: wxImage reads the files.
+#include "images/pixel_image.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+struct KnownEnding {
+    const char* ending;
+    wxBitmapType type;
+};
+
+// Checked in this order; the ending decides the reader, not the contents.
+constexpr KnownEnding kEndings[] = {
+    {"BMP", wxBITMAP_TYPE_BMP}, {"JPG", wxBITMAP_TYPE_JPEG}, {"PNG", wxBITMAP_TYPE_PNG},
+    {"GIF", wxBITMAP_TYPE_GIF}, {"TGA", wxBITMAP_TYPE_TGA},
+};
+
+}  // namespace
+
+bool PixelImage::LoadFromFile(const std::string& path) {
+    Clear();
+    if (path.size() <= 4) {
+        return false;
+    }
+    char ending[4] = {};
+    for (int i = 0; i < 3; ++i) {
+        ending[i] = static_cast<char>(
+            std::toupper(static_cast<unsigned char>(path[path.size() - 3 + i])));
+    }
+    const KnownEnding* known = nullptr;
+    for (const KnownEnding& k : kEndings) {
+        if (std::strcmp(k.ending, ending) == 0) {
+            known = &k;
+            break;
+        }
+    }
+    if (known == nullptr) {
+        return false;
+    }
+    // Without the handler wxImage would pop up a log dialog; just refuse.
+    if (wxImage::FindHandler(known->type) == nullptr) {
+        return false;
+    }
+    wxImage image;
+    {
+        wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
+        if (!image.LoadFile(wxString::FromUTF8(path.c_str()), known->type) || !image.IsOk()) {
+            return false;
+        }
+    }
+    const unsigned char* rgb = image.GetData();
+    if (rgb == nullptr || !Create(image.GetWidth(), image.GetHeight(), 3)) {
+        Clear();
+        return false;
+    }
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(Row(y), rgb + static_cast<std::ptrdiff_t>(y) * stride_,
+                    static_cast<std::size_t>(stride_));
+    }
+    return true;
+}
