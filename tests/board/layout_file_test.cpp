@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "board/board.h"
 #include "layout_helpers.h"
 
@@ -108,6 +110,20 @@ TEST_F(LayoutFileTest, MissingFileEmptiesTheBoardAndSwitchesEasyModeOff) {
     board->ComputeFreeTiles();
     board->FindPairs(false);
     EXPECT_EQ(0, board->pairCount);
+}
+
+// Without care these would block on open (a pipe) or never reach an end.
+TEST_F(LayoutFileTest, PipesDevicesAndFoldersAreRefused) {
+    ASSERT_EQ(0, mkfifo((folder / "Pipe.zvl").c_str(), 0600));
+    fs::create_directory(folder / "Folder.zvl");
+    const std::pair<std::string, std::string> places[] = {
+        {folder.string(), "Pipe.zvl"}, {"/dev", "zero"}, {folder.string(), "Folder.zvl"}};
+    for (const auto& [where, name] : places) {
+        SCOPED_TRACE(name);
+        board->layoutFolder = where;
+        board->layoutFile = name;
+        EXPECT_FALSE(board->LoadLayout());
+    }
 }
 
 // A text file that happens to be 308 bytes long is read as a compact layout:
