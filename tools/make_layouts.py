@@ -156,6 +156,19 @@ def squircle(cy, cx, ry, rx, power=3):
                          + abs((c + 0.5 - cx) / rx) ** power <= 1)
 
 
+def polygon(points):
+    """Half-cells whose centre lies inside the polygon of (row, col) points."""
+    def inside(r, c):
+        y, x = r + 0.5, c + 0.5
+        hit = False
+        for (y1, x1), (y2, x2) in zip(points, points[1:] + points[:1]):
+            if (y1 > y) != (y2 > y) \
+                    and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+    return inside
+
+
 def turtle():
     s = Shape("Default", "Turtle")
     # Body rows of level 0, centred: 12, 8, 10, 12, 12, 10, 8, 12 tiles.
@@ -204,15 +217,18 @@ def fortress():
 def cross():
     s = Shape("Cross", "Cross")
 
-    def arms(shrink):
+    def arms(shrink, reach=0):
         return lambda r, c: ((14 + shrink <= c <= 19 - shrink
-                              and 1 + shrink <= r <= 18 - shrink)
+                              and 1 + shrink + reach <= r <= 18 - shrink - reach)
                              or (7 + shrink <= r <= 12 - shrink
-                                 and 2 + shrink <= c <= 31 - shrink))
+                                 and 2 + shrink + 2 * reach <= c
+                                 <= 31 - shrink - 2 * reach))
+    # Each level half a tile in from the one below, arms shortening on top.
     s.fill(0, arms(0), 1, 0)
     s.fill(1, arms(1), 0, 1)
     s.fill(2, arms(2), 1, 0)
-    s.fill(3, arms(3), 0, 1)
+    s.fill(3, arms(2, 2), 1, 0)
+    s.fill(4, arms(2, 3), 1, 0)
     return s
 
 
@@ -225,17 +241,6 @@ def stairs():
         for level in range(step + 1):
             s.block(level, row, col, 3, 3)
     s.block(0, 7, 2, 3, 3)
-    return s
-
-
-def towers():
-    s = Shape("Towers", "Towers")
-    spots = [(1, 2, 4), (0, 12, 3), (1, 22, 4), (11, 7, 2), (12, 17, 4),
-             (11, 27, 2)]
-    for row, col, height in spots:
-        s.block(0, row, col, 3, 3)
-        for level in range(1, height + 1):
-            s.block(level, row + 1, col + 1, 2, 2)
     return s
 
 
@@ -319,8 +324,61 @@ def heart():
     return s
 
 
-LAYOUTS = [turtle, pyramid, fortress, cross, stairs, towers, spider,
-           butterfly, cat, heart]
+def arena():
+    s = Shape("Arena", "Arena")
+
+    def ring(inner):
+        outer = ellipse(10, 17, 10, 17)
+        field = ellipse(10, 17, 4 + inner, 8 + 1.6 * inner)
+        return lambda r, c: outer(r, c) and not field(r, c)
+    # Tiers rise from the field to the outer wall.
+    s.fill(0, ring(0), 0, 0)
+    s.fill(1, ring(1.5), 1, 1)
+    s.fill(2, ring(4), 1, 1)
+    s.tile(3, 9, 1)
+    s.tile(3, 9, 31)
+    return s
+
+
+def diamond():
+    s = Shape("Diamond", "Diamond")
+
+    def rhombus(k):
+        return lambda r, c: (abs(r + 0.5 - 10) / (10 - k)
+                             + abs(c + 0.5 - 17) / (16 - 1.7 * k) <= 1)
+    for level in range(5):
+        s.fill(level, rhombus(1.8 * level), level % 2, level % 2)
+    return s
+
+
+def fish():
+    s = Shape("Fish", "Fish")
+    body = lambda k: ellipse(10, 13, 8 - k, 11.5 - 1.5 * k)
+    tail = polygon([(10, 20), (2, 33.5), (8, 33.5), (10, 31), (12, 33.5),
+                    (18, 33.5)])
+    s.fill(0, lambda r, c: body(0)(r, c) or tail(r, c), 1, 0)
+    s.row(0, 1, 11, 3)                               # dorsal fin
+    for level in range(1, 5):
+        s.fill(level, body(1.65 * level), level % 2, level % 2)
+    return s
+
+
+def bridge():
+    s = Shape("Bridge", "Humpback bridge")
+    s.block(0, 7, 0, 3, 17)
+    s.block(1, 7, 5, 3, 12)
+    s.block(2, 7, 9, 3, 8)
+    s.block(3, 7, 14, 3, 3)
+    # River banks at both ends, as (row, first column, tiles) of the left.
+    for row, col, count in ((1, 0, 2), (3, 0, 3), (5, 1, 2), (13, 1, 2),
+                            (15, 0, 2), (17, 0, 1)):
+        for i in range(count):
+            s.mirror(0, row, col + 2 * i)
+    return s
+
+
+LAYOUTS = [turtle, pyramid, fortress, cross, stairs, spider, butterfly, cat,
+           heart, arena, diamond, fish, bridge]
 
 
 # ---------------------------------------------------------------- checking --
@@ -558,6 +616,7 @@ def main():
         shapes = [s for s in shapes if s.name in args.only]
     os.makedirs(LAYOUT_DIR, exist_ok=True)
     failed = False
+    written = []
     print("%-14s %-16s %s  %8s %8s" % ("file", "shape", "tiles per level",
                                        "random", "deal"))
     for s in shapes:
@@ -575,8 +634,9 @@ def main():
             failed = True
             print("%s: gets stuck too often" % s.name, file=sys.stderr)
         write_layout(s)
+        written.append(s)
     if args.preview:
-        write_previews(shapes, not args.only)
+        write_previews(written, not args.only and not failed)
     return 1 if failed else 0
 
 
