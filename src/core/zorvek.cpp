@@ -154,31 +154,31 @@ void Zorvek::OnTimerTick() {
     if (showChrono) UpdateStatusText();
 }
 
-void Zorvek::UpdateStatusText() {
-    std::string text;
-    if (editorMode) {
-        text = std::to_string(editor.count) + " " + LabelTexts[Label::Tiles];
-    } else {
-        text = std::to_string(board.TilesLeft) + " " + LabelTexts[Label::Tiles];
-        if (showChrono) {
-            text += kTwentySpaces + LabelTexts[Label::Chrono] + " : ";
-            text += board.Paused ? MessageTexts[Message::MesChronoPaused] : Board::FormatTime(board.ElapsedSeconds);
-        }
-        if (board.HintShown) {
-            if (board.HintIndex < board.pairCount) {
-                text += kTwentySpaces + LabelTexts[Label::Sol] + Format(" %d / %d", board.HintIndex + 1, board.pairCount);
-            } else if (board.TilesLeft == 0) {
-                text += kTwentySpaces + MessageTexts[Message::MesStatusWin];
-            } else if (board.pairCount == 0) {
-                text += kTwentySpaces + MessageTexts[Message::MesStatusLose];
-            } else {
-                text += kTwentySpaces;
-            }
-        }
-        text += kTwentySpaces + std::to_string(board.HintsUsed) + " " + LabelTexts[Label::HALLFAMEHINT] + " " +
-                std::to_string(board.ShufflesUsed) + " " + LabelTexts[Label::HALLFAMESHUFFLE];
-        CheckWin();
+std::string Zorvek::StatusText() const {
+    if (editorMode) return std::to_string(editor.count) + " " + LabelTexts[Label::Tiles];
+    std::string text = std::to_string(board.TilesLeft) + " " + LabelTexts[Label::Tiles];
+    if (showChrono) {
+        text += kTwentySpaces + LabelTexts[Label::Chrono] + " : ";
+        text += board.Paused ? MessageTexts[Message::MesChronoPaused] : Board::FormatTime(board.ElapsedSeconds);
     }
+    if (board.HintShown) {
+        if (board.HintIndex < board.pairCount) {
+            text += kTwentySpaces + LabelTexts[Label::Sol] + Format(" %d / %d", board.HintIndex + 1, board.pairCount);
+        } else if (board.TilesLeft == 0) {
+            text += kTwentySpaces + MessageTexts[Message::MesStatusWin];
+        } else if (board.pairCount == 0) {
+            text += kTwentySpaces + MessageTexts[Message::MesStatusLose];
+        } else {
+            text += kTwentySpaces;
+        }
+    }
+    return text + kTwentySpaces + std::to_string(board.HintsUsed) + " " + LabelTexts[Label::HALLFAMEHINT] + " " +
+           std::to_string(board.ShufflesUsed) + " " + LabelTexts[Label::HALLFAMESHUFFLE];
+}
+
+void Zorvek::UpdateStatusText() {
+    const std::string text = StatusText();
+    if (!editorMode) CheckWin();
     if (ready) link.SetStatusText(text);
 }
 

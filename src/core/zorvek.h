@@ -124,6 +124,7 @@ public:
     bool StartRemovalEffect(int a, int b);
     void OnTimerTick();
     void UpdateStatusText();
+    std::string StatusText() const;  // the text UpdateStatusText shows
     void CheckWin();
     void UpdateTitle();
     void OnResize();
