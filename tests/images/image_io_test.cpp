@@ -4,6 +4,7 @@
 #include <wx/quantize.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,15 @@ namespace {
 // wxImage's readers need the base library set up, but no display.
 class WxEnvironment : public testing::Environment {
 public:
-    void SetUp() override { wxInitAllImageHandlers(); }
+    void SetUp() override {
+        initializer_ = std::make_unique<wxInitializer>();
+        ASSERT_TRUE(initializer_->IsOk());
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override { initializer_.reset(); }
 
 private:
-    wxInitializer initializer_;
+    std::unique_ptr<wxInitializer> initializer_;
 };
 
 const testing::Environment* const kWx = testing::AddGlobalTestEnvironment(new WxEnvironment);
