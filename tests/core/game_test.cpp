@@ -63,6 +63,14 @@ protected:
         CoreFixture::TearDown();
     }
 
+    // The default layout, dealt.
+    void DealDefaultLayout() {
+        std::filesystem::copy_file(ZORVEK_LAYOUTS_DIR "/Default.zvl", app / "Layouts/Default.zvl");
+        core->board.layoutFile = "Default.zvl";
+        ASSERT_TRUE(core->board.LoadLayout());
+        core->StartNewGame();
+    }
+
     // A frame with a status bar, as the main frame has once it is running.
     void AddFrame() {
         frame = new wxFrame(nullptr, wxID_ANY, "test");
@@ -162,7 +170,7 @@ TEST_F(GameTest, WinOutcomes) {
         MessageHook hook;
         std::filesystem::remove(user / "Scores/Row.zvc");
         namesAsked = hallsShown = 0;
-        PlaceRow(core->board, {1, 1, 2, 2});
+        PlaceRow(core->board, {1, 2, 2, 1});
         for (int i = 0; i < kScoreEntries; ++i) core->board.scores[i] = ScoreEntry{};
         core->board.scores[9].seconds = c.slowestOfTen;
         core->board.LoadedFromSave = c.loaded;
@@ -170,10 +178,10 @@ TEST_F(GameTest, WinOutcomes) {
         core->playerName = "";
 
         core->OnTileClicked(0);
-        core->OnTileClicked(1);
-        EXPECT_FALSE(core->board.GameOver);
-        core->OnTileClicked(2);
         core->OnTileClicked(3);
+        EXPECT_FALSE(core->board.GameOver);
+        core->OnTileClicked(1);
+        core->OnTileClicked(2);
 
         EXPECT_EQ(core->board.TilesLeft, 0);
         EXPECT_TRUE(core->board.GameOver);
@@ -265,10 +273,7 @@ TEST_F(GameTest, StatusTextAppearsOnceReadyAndFollowsTheChrono) {
 
 TEST_F(GameTest, NewGameRestartAndTitle) {
     AddFrame();
-    std::filesystem::copy_file(ZORVEK_LAYOUTS_DIR "/Default.zvl", app / "Layouts/Default.zvl");
-    core->board.layoutFile = "Default.zvl";
-    ASSERT_TRUE(core->board.LoadLayout());
-    core->StartNewGame();
+    DealDefaultLayout();
     EXPECT_EQ(core->board.TilesLeft, 144);
     EXPECT_EQ(core->rebuilds, 1);
     EXPECT_EQ(core->redraws, 1);
@@ -284,7 +289,7 @@ TEST_F(GameTest, NewGameRestartAndTitle) {
 TEST_F(GameTest, SaveAndLoadDialogs) {
     AddFrame();
     MessageHook hook;
-    PlaceRow(core->board, {1, 2, 2, 1});
+    DealDefaultLayout();
     core->board.ElapsedSeconds = 42;
 
     core->link.PresetFileChoice(std::nullopt);
@@ -302,7 +307,7 @@ TEST_F(GameTest, SaveAndLoadDialogs) {
     EXPECT_TRUE(core->board.LoadedFromSave);
     EXPECT_EQ(core->rebuilds, rebuilds + 1);
     EXPECT_EQ(core->redraws, redraws + 1);
-    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - Row.zvl");
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - Default.zvl");
     EXPECT_TRUE(hook.boxes.empty());
 
     core->link.PresetFileChoice("/x/Nope.zvv");
