@@ -115,9 +115,7 @@ TEST_F(ScoresTest, FirstWinQualifiesAndCreatesTheFile) {
 TEST_F(ScoresTest, FullTableKeepsTheTenFastest) {
     for (int i = 0; i < 10; ++i) Enter("p" + std::to_string(i), 100 + 10 * i);
     ASSERT_EQ(board->scores[9].seconds, 190);
-    // A tie with the tenth entry does not qualify (the game core compares
-    // with entry 9); a faster win pushes the slowest out.
-    EXPECT_FALSE(190 < board->scores[9].seconds);
+    // A faster win pushes the slowest out when the table is written.
     Enter("fast", 105);
     ASSERT_TRUE(board->SaveScores());
     board->LoadScores();
