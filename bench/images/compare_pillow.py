@@ -7,7 +7,8 @@ times only Pillow's resize call, and prints one table.
 
 Usage: bench/images/compare_pillow.py [path/to/resample_bench]
 (default: build-images/bench/resample_bench below the repository root).
-Run it on a quiet machine: both use real (wall) time.
+Run it on a quiet machine: both use real (wall) time. "Zorvek" is Rescale as
+the game runs it (all cores); "1 thread" the same on one core.
 """
 import json
 import os
@@ -54,12 +55,9 @@ def photo(w, h, seed):
     """A sky gradient, hills and fine noise, softened like a photograph."""
     rng = random.Random(seed)
     im = Image.new("RGB", (w, h))
-    px = im.load()
-    for y in range(h):
-        c = (70 + 120 * y // h, 120 + 80 * y // h, 230 - 60 * y // h)
-        for x in range(0, w, 1):
-            px[x, y] = c
     d = ImageDraw.Draw(im)
+    for y in range(h):
+        d.line([(0, y), (w, y)], fill=(70 + 120 * y // h, 120 + 80 * y // h, 230 - 60 * y // h))
     for k in range(30):
         x = rng.randrange(w)
         top = rng.randrange(h // 3, h)
@@ -89,7 +87,8 @@ def run_zorvek(program, folder):
     result = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median":
-            result[b["run_name"].split("/")[0]] = b["real_time"]  # milliseconds
+            name, threads = b["run_name"].split("/")[:2]
+            result[(name, threads)] = b["real_time"]  # milliseconds
     return result
 
 
@@ -106,12 +105,13 @@ def main():
     rows = []
     for bench, key, size, label in CASES:
         pillow = time_pillow(images[key], size)
-        rows.append((label, zorvek[bench], pillow, zorvek[bench] / pillow))
-    print(f"| {'case':38} | Zorvek ms | Pillow ms | ratio |")
-    print(f"|{'-' * 40}|----------:|----------:|------:|")
-    for label, z, p, r in rows:
-        print(f"| {label:38} | {z:9.2f} | {p:9.2f} | {r:5.2f} |")
-    worst = max(r for _, _, _, r in rows)
+        both, one = zorvek[(bench, "0")], zorvek[(bench, "1")]
+        rows.append((label, both, one, pillow, both / pillow, one / pillow))
+    print(f"| {'case':38} | Zorvek ms | 1 thread ms | Pillow ms | ratio | 1 thread ratio |")
+    print(f"|{'-' * 40}|----------:|------------:|----------:|------:|---------------:|")
+    for label, z, z1, p, r, r1 in rows:
+        print(f"| {label:38} | {z:9.2f} | {z1:11.2f} | {p:9.2f} | {r:5.2f} | {r1:14.2f} |")
+    worst = max(row[4] for row in rows)
     print(f"worst ratio {worst:.2f} (goal 0.35 or less)")
 
 

@@ -69,9 +69,11 @@ const PixelImage& Photo720() {
     return image;
 }
 
+// The argument is the thread count: 0 all cores (as the game runs), 1 one.
 void Rescale(benchmark::State& state, const PixelImage& source, int w, int h) {
     PixelImage destination(w, h, source.BytesPerPixel());
-    const Resampler resampler(Resample::Lanczos3);
+    Resampler resampler(Resample::Lanczos3);
+    resampler.SetThreadCount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(resampler.Rescale(source, destination));
         benchmark::ClobberMemory();
@@ -86,8 +88,8 @@ void BM_Photo720To1080(benchmark::State& s) { Rescale(s, Photo720(), 1920, 1080)
 
 }  // namespace
 
-BENCHMARK(BM_TileSetDown)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TileSetUp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PhotoTo1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PhotoTo1024)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Photo720To1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TileSetDown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TileSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoTo1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoTo1024)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Photo720To1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

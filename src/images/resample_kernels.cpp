@@ -27,11 +27,11 @@ inline std::int32_t WeightPair(const std::int16_t* w) {
 
 void HorizontalScalar(const std::uint8_t* padded, std::uint8_t* out, int bpp, const AxisTable& t) {
     for (int i = 0; i < t.outputs; ++i) {
-        const std::uint8_t* p = padded + t.first[i] * 4;
+        const std::uint8_t* p = padded + t.first[i] * bpp;
         const std::int16_t* w = &t.weights[static_cast<std::size_t>(i) * t.taps];
         int s[4] = {0, 0, 0, 0};
-        for (int k = 0; k < t.taps; ++k, p += 4) {
-            for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < t.taps; ++k, p += bpp) {
+            for (int c = 0; c < bpp; ++c) {
                 s[c] += p[c] * w[k];
             }
         }
@@ -55,17 +55,19 @@ void VerticalScalar(const std::uint8_t* const* rows, const std::int16_t* w, int 
 #ifdef ZORVEK_X86
 
 // Two taps per step: the pixels of both interleaved channel by channel, so
-// that one madd gives p0 * w0 + p1 * w1 for each of the 4 channels.
-void HorizontalSse2(const std::uint8_t* padded, std::uint8_t* out, int bpp, const AxisTable& t) {
+// that one madd gives p0 * w0 + p1 * w1 for each channel. With 3-byte
+// pixels the fourth sum is rubbish that lands in the next pixel or slack.
+template <int Bpp>
+void HorizontalSse2(const std::uint8_t* padded, std::uint8_t* out, const AxisTable& t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i shift = _mm_cvtsi32_si128(t.shift);
     for (int i = 0; i < t.outputs; ++i) {
-        const std::uint8_t* p = padded + t.first[i] * 4;
+        const std::uint8_t* p = padded + t.first[i] * Bpp;
         const std::int16_t* w = &t.weights[static_cast<std::size_t>(i) * t.taps];
         __m128i acc = zero;
         for (int k = 0; k < t.taps; k += 2) {
-            __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k * 4));
-            v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 4));
+            __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k * Bpp));
+            v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, Bpp));
             v = _mm_unpacklo_epi8(v, zero);
             acc = _mm_add_epi32(acc, _mm_madd_epi16(v, _mm_set1_epi32(WeightPair(w + k))));
         }
@@ -73,7 +75,7 @@ void HorizontalSse2(const std::uint8_t* padded, std::uint8_t* out, int bpp, cons
         acc = _mm_packs_epi32(acc, acc);
         acc = _mm_packus_epi16(acc, acc);
         const std::int32_t pixel = _mm_cvtsi128_si32(acc);
-        std::memcpy(out + i * bpp, &pixel, 4);  // bpp 3: the 4th byte lands in slack
+        std::memcpy(out + i * Bpp, &pixel, 4);  // 3 bytes: the 4th lands in slack
     }
 }
 
@@ -111,23 +113,33 @@ void VerticalSse2(const std::uint8_t* const* rows, const std::int16_t* w, int ta
 
 // Eight taps per step: each 128-bit lane holds four pixels, and a byte
 // shuffle pairs pixels 0/1 and 2/3 channel by channel for madd.
+template <int Bpp>
 __attribute__((target("avx2"))) void HorizontalAvx2(const std::uint8_t* padded, std::uint8_t* out,
-                                                    int bpp, const AxisTable& t) {
-    const __m128i pairA128 = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+                                                    const AxisTable& t) {
+    const __m128i pairA128 =
+        Bpp == 4 ? _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1)
+                 : _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
     const __m128i pairB128 =
-        _mm_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+        Bpp == 4 ? _mm_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1)
+                 : _mm_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
     const __m256i pairA = _mm256_broadcastsi128_si256(pairA128);
     const __m256i pairB = _mm256_broadcastsi128_si256(pairB128);
     const __m256i pickA = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
     const __m256i pickB = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     const __m128i shift = _mm_cvtsi32_si128(t.shift);
     for (int i = 0; i < t.outputs; ++i) {
-        const std::uint8_t* p = padded + t.first[i] * 4;
+        const std::uint8_t* p = padded + t.first[i] * Bpp;
         const std::int16_t* w = &t.weights[static_cast<std::size_t>(i) * t.taps];
         __m256i acc = _mm256_setzero_si256();
         int k = 0;
         for (; k + 8 <= t.taps; k += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k * 4));
+            const std::uint8_t* q = p + k * Bpp;
+            const __m256i v =
+                Bpp == 4 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
+                         : _mm256_inserti128_si256(
+                               _mm256_castsi128_si256(
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(q))),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 4 * Bpp)), 1);
             const __m256i wk = _mm256_castsi128_si256(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k)));
             const __m256i wa = _mm256_permutevar8x32_epi32(wk, pickA);
@@ -137,7 +149,7 @@ __attribute__((target("avx2"))) void HorizontalAvx2(const std::uint8_t* padded, 
         }
         __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
         if (k < t.taps) {  // taps is a multiple of 4: one group of four left
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * Bpp));
             const __m128i wk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + k));
             sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_shuffle_epi8(v, pairA128),
                                                     _mm_shuffle_epi32(wk, 0x00)));
@@ -148,7 +160,7 @@ __attribute__((target("avx2"))) void HorizontalAvx2(const std::uint8_t* padded, 
         sum = _mm_packs_epi32(sum, sum);
         sum = _mm_packus_epi16(sum, sum);
         const std::int32_t pixel = _mm_cvtsi128_si32(sum);
-        std::memcpy(out + i * bpp, &pixel, 4);
+        std::memcpy(out + i * Bpp, &pixel, 4);
     }
 }
 
@@ -234,8 +246,12 @@ void ResetKernels() { g_forced.store(-1, std::memory_order_relaxed); }
 void HorizontalRow(const std::uint8_t* padded, std::uint8_t* out, int bpp, const AxisTable& table) {
     switch (ActiveKernels()) {
 #ifdef ZORVEK_X86
-    case KernelSet::Avx2: HorizontalAvx2(padded, out, bpp, table); return;
-    case KernelSet::Sse2: HorizontalSse2(padded, out, bpp, table); return;
+    case KernelSet::Avx2:
+        bpp == 4 ? HorizontalAvx2<4>(padded, out, table) : HorizontalAvx2<3>(padded, out, table);
+        return;
+    case KernelSet::Sse2:
+        bpp == 4 ? HorizontalSse2<4>(padded, out, table) : HorizontalSse2<3>(padded, out, table);
+        return;
 #endif
     default: HorizontalScalar(padded, out, bpp, table); return;
     }

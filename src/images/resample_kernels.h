@@ -31,10 +31,10 @@ bool ForceKernels(KernelSet set);
 // Back to automatic choice.
 void ResetKernels();
 
-// One row: `padded` holds 4 bytes per pixel (R, G, B, A or X), long enough
-// for first[i] + taps pixels for every output i. Writes table.outputs
-// pixels of `bpp` bytes to `out`, which must have 1 byte of slack after
-// them when bpp is 3.
+// One row: `padded` holds pixels of `bpp` (3 or 4) bytes, first[i] + taps
+// of them for every output i, and 32 bytes of slack after those. Writes
+// table.outputs pixels of `bpp` bytes to `out`, which must have 1 byte of
+// slack after them when bpp is 3.
 void HorizontalRow(const std::uint8_t* padded, std::uint8_t* out, int bpp, const AxisTable& table);
 
 // One output row of `bytes` bytes: weighted sum over table.taps source

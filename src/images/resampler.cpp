@@ -132,7 +132,7 @@ AxisTable VerticalTable(const std::vector<std::vector<Contributor>>& lists) {
     for (const auto& list : lists) {
         most = std::max(most, list.size());
     }
-    t.taps = RoundUp(static_cast<int>(most), 4);
+    t.taps = RoundUp(static_cast<int>(most), 2);  // the vertical loops take rows in pairs
     t.rows.assign(lists.size() * static_cast<std::size_t>(t.taps), 0);
     t.weights.assign(lists.size() * static_cast<std::size_t>(t.taps), 0);
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -158,70 +158,83 @@ struct Plan {
     int tempStride = 0;
 };
 
-// Output rows [rowBegin, rowEnd): filters just the source rows they need
-// horizontally into a private buffer, then those vertically. Runs on its
-// own thread; the parts share nothing they write.
+// Copies source row y into `row` with the mirrored pixels on both sides
+// that the horizontal table reads.
+void PadRow(const Plan& plan, int y, std::uint8_t* row) {
+    const int bpp = plan.source->BytesPerPixel();
+    const int width = plan.source->Width();
+    const std::uint8_t* src = plan.source->Row(y);
+    const auto mirrored = [&](int j) {
+        // Far outside a tiny source the weights are 0: any pixel serves.
+        const int column = std::clamp(Mirror(j - plan.padLeft, width), 0, width - 1);
+        std::memcpy(row + j * bpp, src + column * bpp, static_cast<std::size_t>(bpp));
+    };
+    for (int j = 0; j < plan.padLeft; ++j) {
+        mirrored(j);
+    }
+    std::memcpy(row + plan.padLeft * bpp, src, static_cast<std::size_t>(width) * bpp);
+    for (int j = plan.padLeft + width; j < plan.paddedSize; ++j) {
+        mirrored(j);
+    }
+}
+
+// Output rows [rowBegin, rowEnd). Source rows are filtered horizontally in
+// order into a ring of rows just deep enough for one output row's window,
+// so the intermediate rows stay in cache. Each part has its own ring and
+// runs on its own thread; the parts share nothing they write.
 bool RunPart(const Plan& plan, int rowBegin, int rowEnd) {
     const AxisTable& v = plan.vertical;
     const std::size_t taps = static_cast<std::size_t>(v.taps);
-    int low = plan.source->Height();
-    int high = -1;
-    for (std::size_t e = rowBegin * taps; e < rowEnd * taps; ++e) {
-        low = std::min(low, v.rows[e]);
-        high = std::max(high, v.rows[e]);
-    }
-    if (high < low) {
+    const int count = rowEnd - rowBegin;
+    if (count <= 0) {
         return true;
     }
-    const int bpp = plan.source->BytesPerPixel();
-    const int srcWidth = plan.source->Width();
-    const std::size_t tempRows = static_cast<std::size_t>(high - low + 1);
-    std::unique_ptr<std::uint8_t[]> temp(
-        new (std::nothrow) std::uint8_t[tempRows * plan.tempStride]);
-    std::unique_ptr<std::uint8_t[]> padded(
-        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(plan.paddedSize) * 4 + 32]);
-    std::unique_ptr<const std::uint8_t*[]> rowPointers(new (std::nothrow) const std::uint8_t*[taps]);
-    if (!temp || !padded || !rowPointers) {
-        return false;
-    }
-    std::memset(padded.get(), 0, static_cast<std::size_t>(plan.paddedSize) * 4 + 32);
-    const auto putMirrored = [&](std::uint8_t* row, const std::uint8_t* src, int j) {
-        // Far outside a tiny source the weights are 0: any pixel serves.
-        const int column = std::clamp(Mirror(j - plan.padLeft, srcWidth), 0, srcWidth - 1);
-        const std::uint8_t* p = src + column * bpp;
-        row[j * 4 + 0] = p[0];
-        row[j * 4 + 1] = p[1];
-        row[j * 4 + 2] = p[2];
-        row[j * 4 + 3] = bpp == 4 ? p[3] : 255;
-    };
-    for (int y = low; y <= high; ++y) {
-        const std::uint8_t* src = plan.source->Row(y);
-        std::uint8_t* row = padded.get();
-        for (int j = 0; j < plan.padLeft; ++j) {
-            putMirrored(row, src, j);
-        }
-        std::uint8_t* middle = row + plan.padLeft * 4;
-        if (bpp == 4) {
-            std::memcpy(middle, src, static_cast<std::size_t>(srcWidth) * 4);
-        } else {
-            for (int x = 0; x < srcWidth; ++x) {
-                middle[x * 4 + 0] = src[x * 3 + 0];
-                middle[x * 4 + 1] = src[x * 3 + 1];
-                middle[x * 4 + 2] = src[x * 3 + 2];
-                middle[x * 4 + 3] = 255;
-            }
-        }
-        for (int j = plan.padLeft + srcWidth; j < plan.paddedSize; ++j) {
-            putMirrored(row, src, j);
-        }
-        resample_detail::HorizontalRow(row, temp.get() + (y - low) * plan.tempStride, bpp,
-                                       plan.horizontal);
-    }
-    const int rowBytes = plan.destination->Stride();
+    std::vector<int> lowest(static_cast<std::size_t>(count));
+    std::vector<int> highest(static_cast<std::size_t>(count));
+    bool ascending = true;
+    int depth = 1;
     for (int r = rowBegin; r < rowEnd; ++r) {
         const int* rows = &v.rows[r * taps];
+        const auto [lo, hi] = std::minmax_element(rows, rows + taps);
+        const std::size_t n = static_cast<std::size_t>(r - rowBegin);
+        lowest[n] = *lo;
+        highest[n] = *hi;
+        depth = std::max(depth, *hi - *lo + 1);
+        if (n > 0 && (lowest[n] < lowest[n - 1] || highest[n] < highest[n - 1])) {
+            ascending = false;
+        }
+    }
+    const int first = *std::min_element(lowest.begin(), lowest.end());
+    const int last = *std::max_element(highest.begin(), highest.end());
+    // Windows that do not move steadily downwards keep every row instead.
+    if (!ascending) {
+        depth = last - first + 1;
+    }
+    const int bpp = plan.source->BytesPerPixel();
+    const std::size_t paddedBytes = static_cast<std::size_t>(plan.paddedSize) * bpp + 32;
+    std::unique_ptr<std::uint8_t[]> ring(
+        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(depth) * plan.tempStride]);
+    std::unique_ptr<std::uint8_t[]> padded(new (std::nothrow) std::uint8_t[paddedBytes]);
+    std::unique_ptr<const std::uint8_t*[]> rowPointers(new (std::nothrow) const std::uint8_t*[taps]);
+    if (!ring || !padded || !rowPointers) {
+        return false;
+    }
+    std::memset(padded.get(), 0, paddedBytes);
+    const auto slot = [&](int row) {
+        return ring.get() + static_cast<std::size_t>((row - first) % depth) * plan.tempStride;
+    };
+    int done = first - 1;
+    const int rowBytes = plan.destination->Stride();
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        const std::size_t n = static_cast<std::size_t>(r - rowBegin);
+        while (done < highest[n]) {
+            ++done;
+            PadRow(plan, done, padded.get());
+            resample_detail::HorizontalRow(padded.get(), slot(done), bpp, plan.horizontal);
+        }
+        const int* rows = &v.rows[r * taps];
         for (std::size_t k = 0; k < taps; ++k) {
-            rowPointers[k] = temp.get() + static_cast<std::size_t>(rows[k] - low) * plan.tempStride;
+            rowPointers[k] = slot(rows[k]);
         }
         resample_detail::VerticalRow(rowPointers.get(), &v.weights[r * taps], v.taps, v.shift,
                                      plan.destination->Row(r), rowBytes);
