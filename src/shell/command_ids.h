@@ -1,31 +1,33 @@
 #pragma once
 
 // Command identifiers of the menus and the toolbar. The four the toolkit has
-// standard ids for keep those values (exit, help, about, preferences).
+// standard ids for keep those values (exit, help, about, preferences). The
+// game's own commands are numbered from 30001: the toolkit refuses menu ids
+// above 32766, and the file lists use 20000-29000.
 namespace Cmd {
 enum : int {
-    NEW_GAME = 40001,
-    RESTART_GAME = 40002,
-    EASYMODE = 40003,
-    PAUSE_CHRONO = 40004,
-    HINT = 40005,
-    UNDO = 40006,
-    SHUFFLE = 40007,
-    SAVE_GAME = 40008,
-    LOAD_GAME = 40009,
-    SHADOWS = 40010,
-    SHOW_CHRONO = 40011,
-    CHANGE_COLORS = 40012,
-    HALL_OF_FAME = 40013,
-    LOAD_LAYOUT = 40014,
-    SAVE_LAYOUT = 40015,
-    USE_SOUNDS = 40016,
-    MSG_WHEN_LOSE = 40017,
-    EDIT_LAYOUT = 40018,  // also EXIT_EDIT_LAYOUT in the editor's bar
-    NEW_LAYOUT = 40019,
-    ZOOM_DEFAULT = 40020,
-    VIEW2D = 40021,
-    DOWNLOAD = 40023,
+    NEW_GAME = 30001,
+    RESTART_GAME = 30002,
+    EASYMODE = 30003,
+    PAUSE_CHRONO = 30004,
+    HINT = 30005,
+    UNDO = 30006,
+    SHUFFLE = 30007,
+    SAVE_GAME = 30008,
+    LOAD_GAME = 30009,
+    SHADOWS = 30010,
+    SHOW_CHRONO = 30011,
+    CHANGE_COLORS = 30012,
+    HALL_OF_FAME = 30013,
+    LOAD_LAYOUT = 30014,
+    SAVE_LAYOUT = 30015,
+    USE_SOUNDS = 30016,
+    MSG_WHEN_LOSE = 30017,
+    EDIT_LAYOUT = 30018,  // also EXIT_EDIT_LAYOUT in the editor's bar
+    NEW_LAYOUT = 30019,
+    ZOOM_DEFAULT = 30020,
+    VIEW2D = 30021,
+    DOWNLOAD = 30023,
 
     EXIT = 5006,       // wxID_EXIT
     HELP_FILE = 5009,  // wxID_HELP

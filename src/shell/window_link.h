@@ -30,7 +30,7 @@ class WindowLink {
 public:
     static constexpr int kMenuSlots = 25;
     static constexpr int kOverflowSlot = 24;  // the "more" submenus of file lists
-    static constexpr int kSubmenuId = 40000;  // the id every submenu entry carries
+    static constexpr int kSubmenuId = 30000;  // the id every submenu entry carries
 
     enum class FileMode { Open, Save };
 

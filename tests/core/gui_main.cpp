@@ -15,6 +15,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "The toolkit could not start: is there a display?\n");
         return 1;
     }
+    // A failed toolkit check is a failed test, not a dialog nobody answers.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE() << "wx assertion at " << file.utf8_str() << ":" << line << " in " << func.utf8_str() << ": "
+                      << cond.utf8_str() << " " << msg.utf8_str();
+    });
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

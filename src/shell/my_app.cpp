@@ -1,0 +1,43 @@
+#include "shell/my_app.h"
+
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/socket.h>
+
+#include "shell/my_frame.h"
+
+bool MyApp::OnInit() {
+    // The formats tile sets, backgrounds and textures may come in (BMP is
+    // always there), plus XPM and ICO for the toolkit's own pictures.
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxTGAHandler);
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxICOHandler);
+    // Help books are zip files read by path.
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    // Must happen on the main thread before a download thread opens a socket;
+    // a failure here shows up later as a failed update check.
+    wxSocketBase::Initialize();
+
+    MyFrame* frame = new MyFrame("wxVarn");
+    if (!frame) return false;
+    frame->SetSize(zorvek.link.Width(), zorvek.link.Height());
+    frame->Centre(wxBOTH);
+    frame->Show(true);
+    SetTopWindow(frame);
+    return true;
+}
+
+int MyApp::OnExit() {
+    ShutDownGame();
+    return wxApp::OnExit();
+}
+
+void MyApp::ShutDownGame() {
+    zorvek.SaveSettings();
+    zorvek.ReleaseView();
+    zorvek.Shutdown();
+}

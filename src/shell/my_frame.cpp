@@ -1,0 +1,225 @@
+#include "shell/my_frame.h"
+
+#include <memory>
+
+#include <wx/accel.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include "shell/command_ids.h"
+#include "shell/toolbar.h"
+#include "sound/sound_sdl.h"
+#include "view2d/my2d_canvas.h"
+
+ZorvekUI zorvek;
+
+namespace {
+
+// Toolbar, contents panel, print button, shown modally.
+constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
+static_assert(kHelpStyle == 0x40043, "the help window's style");
+
+// The command whose menu shortcut is this key pressed alone, or 0.
+int PlainKeyCommand(wxMenuBar* bar, int keyCode) {
+    if (!bar) return 0;
+    const int key = wxToupper(keyCode);
+    std::vector<wxMenu*> menus;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) menus.push_back(bar->GetMenu(i));
+    while (!menus.empty()) {
+        wxMenu* menu = menus.back();
+        menus.pop_back();
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSubMenu()) {
+                menus.push_back(item->GetSubMenu());
+                continue;
+            }
+            std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            if (accel && accel->GetFlags() == wxACCEL_NORMAL && wxToupper(accel->GetKeyCode()) == key)
+                return item->IsEnabled() ? item->GetId() : 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Searched in this order: the single ids 23000, 24000 and 25000 must come
+// before the ranges that also hold 24000, 25000 and 26000.
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_ACTIVATE(MyFrame::OnActivate)
+    EVT_TIMER(Cmd::TIMER, MyFrame::OnTimer)
+    EVT_CHAR_HOOK(MyFrame::OnCharHook)
+    EVT_MENU(Cmd::NEW_GAME, MyFrame::OnNewGame)
+    EVT_MENU(Cmd::RESTART_GAME, MyFrame::OnRestartGame)
+    EVT_MENU(Cmd::EASYMODE, MyFrame::OnEasyMode)
+    EVT_MENU(Cmd::PAUSE_CHRONO, MyFrame::OnPauseChrono)
+    EVT_MENU(Cmd::HINT, MyFrame::OnHint)
+    EVT_MENU(Cmd::UNDO, MyFrame::OnUndo)
+    EVT_MENU(Cmd::SHUFFLE, MyFrame::OnShuffle)
+    EVT_MENU(Cmd::SAVE_GAME, MyFrame::OnSaveGame)
+    EVT_MENU(Cmd::LOAD_GAME, MyFrame::OnLoadGame)
+    EVT_MENU(Cmd::EXIT, MyFrame::OnExit)
+    EVT_MENU(Cmd::SHADOWS, MyFrame::OnShadows)
+    EVT_MENU(Cmd::SHOW_CHRONO, MyFrame::OnShowChrono)
+    EVT_MENU(Cmd::CHANGE_COLORS, MyFrame::OnChangeColors)
+    EVT_MENU(Cmd::CONFIG, MyFrame::OnConfig)
+    EVT_MENU(Cmd::DOWNLOAD, MyFrame::OnDownload)
+    EVT_MENU(Cmd::HALL_OF_FAME, MyFrame::OnHallOfFame)
+    EVT_MENU(Cmd::LOAD_LAYOUT, MyFrame::OnLoadLayout)
+    EVT_MENU(Cmd::SAVE_LAYOUT, MyFrame::OnSaveLayout)
+    EVT_MENU(Cmd::HELP_FILE, MyFrame::OnHelp)
+    EVT_MENU(Cmd::HELP_ABOUT, MyFrame::OnAbout)
+    EVT_MENU(Cmd::USE_SOUNDS, MyFrame::OnUseSounds)
+    EVT_MENU(Cmd::MSG_WHEN_LOSE, MyFrame::OnMessageWhenLose)
+    EVT_MENU(Cmd::EDIT_LAYOUT, MyFrame::OnEditLayout)
+    EVT_MENU(Cmd::NEW_LAYOUT, MyFrame::OnNewLayout)
+#if defined(ZORVEK_3D)
+    EVT_MENU(Cmd::ZOOM_DEFAULT, MyFrame::OnZoomDefault)
+    EVT_MENU(Cmd::VIEW2D, MyFrame::OnView2D)
+#endif
+    EVT_MENU(Cmd::SOUND1_ADD, MyFrame::OnAddSound)
+    EVT_MENU(Cmd::SOUND2_ADD, MyFrame::OnAddSound)
+    EVT_MENU(Cmd::SOUND3_ADD, MyFrame::OnAddSound)
+    EVT_MENU(Cmd::MUSIC_ADD, MyFrame::OnAddMusic)
+    EVT_MENU(Cmd::BACKGROUND_ADD, MyFrame::OnAddBackground)
+    EVT_MENU_RANGE(20000, 20999, MyFrame::OnLanguage)
+    EVT_MENU_RANGE(22000, 22999, MyFrame::OnLayout)
+    EVT_MENU_RANGE(21000, 21999, MyFrame::OnTileSet)
+    EVT_MENU_RANGE(27001, 28000, MyFrame::OnBackground)
+    EVT_MENU_RANGE(28001, 29000, MyFrame::OnSideTexture)
+    EVT_MENU_RANGE(23001, 24000, MyFrame::OnSound)
+    EVT_MENU_RANGE(24001, 25000, MyFrame::OnSound)
+    EVT_MENU_RANGE(25001, 26000, MyFrame::OnSound)
+    EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
+wxEND_EVENT_TABLE()
+
+MyFrame::MyFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {
+    SetIcons(ProgramIcons());
+    help_ = nullptr;
+    timer_ = nullptr;
+    zorvek.link.SetFrame(this);
+    zorvek.SetSoundPlayer(std::make_unique<SoundSDL>(zorvek.title));
+    if (!zorvek.StartUp()) return;
+
+    CreateStatusLine();
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    auto* canvas = new My2DCanvas(this, zorvek);
+    canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
+    canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
+    zorvek.LoadBackground();
+    zorvek.LoadTileSet();
+
+    timer_ = new wxTimer(this, Cmd::TIMER);
+    timer_->Start(1000, wxTIMER_CONTINUOUS);
+    zorvek.StartFirstGame();
+}
+
+MyFrame::~MyFrame() {
+    delete help_;
+    help_ = nullptr;
+    delete timer_;
+    timer_ = nullptr;
+    // The children go after this; nothing they trigger may reach a frame
+    // that is half gone. The game core forgets it for good at its shutdown.
+    zorvek.link.SetFrame(nullptr);
+}
+
+void MyFrame::CreateStatusLine() {
+    CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+}
+
+void MyFrame::OnActivate(wxActivateEvent& event) {
+    zorvek.OnActivate(event.GetActive());
+    event.Skip();
+}
+
+void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
+
+// The language files give some commands a shortcut of one plain letter
+// (P, H, S). GTK does not fire those while the canvas has the keyboard, so
+// the frame looks them up in the menu bar it shows itself.
+void MyFrame::OnCharHook(wxKeyEvent& event) {
+    if (event.GetModifiers() == wxMOD_NONE) {
+        const int key = event.GetKeyCode();
+        if (key < WXK_START && wxIsalnum(key)) {
+            if (const int id = PlainKeyCommand(GetMenuBar(), key)) {
+                ProcessCommand(id);
+                return;
+            }
+        }
+    }
+    event.Skip();
+}
+
+void MyFrame::OnNewGame(wxCommandEvent&) { zorvek.NewGame(); }
+void MyFrame::OnRestartGame(wxCommandEvent&) { zorvek.Restart(); }
+
+void MyFrame::OnEasyMode(wxCommandEvent&) {
+    if (zorvek.ShowMessage(zorvek.MessageTexts[Message::MesEasyMode], wxYES_NO | wxICON_INFORMATION) == wxID_YES) {
+        zorvek.board.EasyMode = !zorvek.board.EasyMode;
+        zorvek.link.ProcessCommand(Cmd::NEW_GAME);
+    }
+    // Choosing the entry has toggled its mark already; it must show the
+    // setting, also when the player said No.
+    zorvek.link.Check(Cmd::EASYMODE, zorvek.board.EasyMode);
+}
+
+void MyFrame::OnPauseChrono(wxCommandEvent&) { zorvek.PauseChrono(); }
+void MyFrame::OnHint(wxCommandEvent&) { zorvek.Hint(); }
+void MyFrame::OnUndo(wxCommandEvent&) { zorvek.Undo(); }
+void MyFrame::OnShuffle(wxCommandEvent&) { zorvek.Shuffle(); }
+void MyFrame::OnSaveGame(wxCommandEvent&) { zorvek.SaveGame(); }
+void MyFrame::OnLoadGame(wxCommandEvent&) { zorvek.LoadGame(); }
+void MyFrame::OnExit(wxCommandEvent&) { Close(true); }
+void MyFrame::OnShadows(wxCommandEvent&) { zorvek.ToggleShadows(); }
+void MyFrame::OnShowChrono(wxCommandEvent&) { zorvek.ToggleShowChrono(); }
+
+// The colours and options dialogs change the game's settings in memory; the
+// picture then shows the result.
+void MyFrame::OnChangeColors(wxCommandEvent&) { zorvek.Redraw(); }
+void MyFrame::OnConfig(wxCommandEvent&) { zorvek.Redraw(); }
+
+// The download selection rebuilds the menus when it installed files.
+void MyFrame::OnDownload(wxCommandEvent&) {}
+
+void MyFrame::OnHallOfFame(wxCommandEvent&) {
+    if (zorvek.showHallOfFame) zorvek.showHallOfFame();
+}
+
+void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
+void MyFrame::OnSaveLayout(wxCommandEvent&) {}
+
+void MyFrame::OnHelp(wxCommandEvent&) {
+    std::string path = zorvek.languageFolder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += zorvek.languageHelpFile;
+    delete help_;
+    help_ = new wxHtmlHelpController(kHelpStyle, this);
+    help_->AddBook(wxFileName(wxString::FromUTF8(path.c_str())), false);
+    help_->DisplayContents();
+}
+
+void MyFrame::OnAbout(wxCommandEvent&) {}
+void MyFrame::OnUseSounds(wxCommandEvent&) { zorvek.ToggleSoundEffects(); }
+void MyFrame::OnMessageWhenLose(wxCommandEvent&) { zorvek.ToggleMessageWhenLose(); }
+void MyFrame::OnEditLayout(wxCommandEvent&) {}
+void MyFrame::OnNewLayout(wxCommandEvent&) {}
+
+#if defined(ZORVEK_3D)
+void MyFrame::OnZoomDefault(wxCommandEvent&) { zorvek.ZoomDefault(); }
+void MyFrame::OnView2D(wxCommandEvent&) { zorvek.ToggleView2D(); }
+#endif
+
+void MyFrame::OnAddSound(wxCommandEvent&) { zorvek.AddSound(); }
+void MyFrame::OnAddMusic(wxCommandEvent&) { zorvek.AddMusic(); }
+void MyFrame::OnAddBackground(wxCommandEvent&) { zorvek.AddBackground(); }
+void MyFrame::OnLanguage(wxCommandEvent& event) { zorvek.ChooseLanguage(event.GetId()); }
+void MyFrame::OnLayout(wxCommandEvent& event) { zorvek.ChooseLayout(event.GetId()); }
+void MyFrame::OnTileSet(wxCommandEvent& event) { zorvek.ChooseTileSet(event.GetId()); }
+void MyFrame::OnBackground(wxCommandEvent& event) { zorvek.ChooseBackground(event.GetId()); }
+void MyFrame::OnSideTexture(wxCommandEvent& event) { zorvek.ChooseSideTexture(event.GetId()); }
+void MyFrame::OnSound(wxCommandEvent& event) { zorvek.ChooseSound(event.GetId()); }

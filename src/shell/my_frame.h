@@ -1,0 +1,79 @@
+#pragma once
+
+// The program's only top-level window: canvas, toolbar, one-field status
+// bar and menu bar; it owns the one-second timer and the help window, and
+// turns every menu, toolbar, timer and activation event into a call on the
+// game object or into a dialog. The whole start-up of the game happens in
+// its constructor.
+
+#include <wx/frame.h>
+
+#include "commands/zorvek_ui.h"
+
+class wxHtmlHelpController;
+class wxTimer;
+
+// The one game object, constructed before the toolkit starts and destroyed
+// after it stopped.
+extern ZorvekUI zorvek;
+
+class MyFrame : public wxFrame {
+public:
+    explicit MyFrame(const wxString& title);
+    ~MyFrame() override;
+
+    // Empty until the help command was chosen (and also when the game could
+    // not start).
+    wxHtmlHelpController* HelpController() const { return help_; }
+    wxTimer* Timer() const { return timer_; }
+
+private:
+    void CreateStatusLine();
+
+    void OnActivate(wxActivateEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    void OnNewGame(wxCommandEvent& event);
+    void OnRestartGame(wxCommandEvent& event);
+    void OnEasyMode(wxCommandEvent& event);
+    void OnPauseChrono(wxCommandEvent& event);
+    void OnHint(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnShuffle(wxCommandEvent& event);
+    void OnSaveGame(wxCommandEvent& event);
+    void OnLoadGame(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnShadows(wxCommandEvent& event);
+    void OnShowChrono(wxCommandEvent& event);
+    void OnChangeColors(wxCommandEvent& event);
+    void OnConfig(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnHallOfFame(wxCommandEvent& event);
+    void OnLoadLayout(wxCommandEvent& event);
+    void OnSaveLayout(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnUseSounds(wxCommandEvent& event);
+    void OnMessageWhenLose(wxCommandEvent& event);
+    void OnEditLayout(wxCommandEvent& event);
+    void OnNewLayout(wxCommandEvent& event);
+#if defined(ZORVEK_3D)
+    void OnZoomDefault(wxCommandEvent& event);
+    void OnView2D(wxCommandEvent& event);
+#endif
+    void OnAddSound(wxCommandEvent& event);
+    void OnAddMusic(wxCommandEvent& event);
+    void OnAddBackground(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnLayout(wxCommandEvent& event);
+    void OnTileSet(wxCommandEvent& event);
+    void OnBackground(wxCommandEvent& event);
+    void OnSideTexture(wxCommandEvent& event);
+    void OnSound(wxCommandEvent& event);
+
+    wxHtmlHelpController* help_ = nullptr;
+    wxTimer* timer_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
