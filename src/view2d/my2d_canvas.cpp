@@ -1,0 +1,78 @@
+#include "view2d/my2d_canvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menuitem.h>
+
+#include "shell/command_ids.h"
+#include "view2d/zorvek2d.h"
+
+wxIMPLEMENT_CLASS(My2DCanvas, wxPanel);
+
+wxBEGIN_EVENT_TABLE(My2DCanvas, wxPanel)
+    EVT_PAINT(My2DCanvas::OnPaint)
+    EVT_IDLE(My2DCanvas::OnIdle)
+    EVT_SIZE(My2DCanvas::OnSize)
+    EVT_ERASE_BACKGROUND(My2DCanvas::OnEraseBackground)
+    EVT_LEFT_UP(My2DCanvas::OnLeftUp)
+    EVT_RIGHT_UP(My2DCanvas::OnRightUp)
+wxEND_EVENT_TABLE()
+
+My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), game_(game) {
+    // Every paint covers the whole window with the back buffer: letting the
+    // toolkit clear it first would only make it flicker.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+}
+
+void My2DCanvas::OnPaint(wxPaintEvent& event) {
+    wxPaintDC dc(this);
+    PixelImage& buffer = game_.backBuffer;
+    if (buffer.HasPixels()) {
+        // The image only points at the back buffer (static data): no copy,
+        // and wxImage will not free it.
+        const wxImage image(buffer.Width(), buffer.Height(), buffer.Pixels(), true);
+        const wxBitmap bitmap(image);
+        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
+    }
+    event.Skip();
+}
+
+void My2DCanvas::OnIdle(wxIdleEvent& event) {
+    if (game_.effectRunning) {
+        game_.DrawBoard();
+        Refresh(false);
+        Update();
+        // DrawBoard ends the effect once its time is up; until then keep
+        // the idle events coming.
+        event.RequestMore();
+    }
+    event.Skip();
+}
+
+void My2DCanvas::OnSize(wxSizeEvent& event) {
+    game_.OnResize();
+    game_.Redraw();
+    event.Skip();
+}
+
+void My2DCanvas::OnEraseBackground(wxEraseEvent&) {}
+
+void My2DCanvas::OnLeftUp(wxMouseEvent& event) {
+    const wxPoint origin = GetClientAreaOrigin();
+    if (onLeftClick) onLeftClick(event.GetX() - origin.x, event.GetY() - origin.y);
+}
+
+void My2DCanvas::OnRightUp(wxMouseEvent& event) {
+    const wxPoint origin = GetClientAreaOrigin();
+    if (onRightClick && onRightClick(event.GetX() - origin.x, event.GetY() - origin.y)) return;
+    // Outside the layout editor the right button undoes, as the menu would.
+    wxFrame* frame = game_.link.Frame();
+    if (frame == nullptr) return;
+    const wxMenuItem* undo = frame->FindItemInMenuBar(Cmd::UNDO);
+    if (undo != nullptr && undo->IsEnabled()) game_.link.ProcessCommand(Cmd::UNDO);
+}

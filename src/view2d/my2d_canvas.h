@@ -1,0 +1,46 @@
+#pragma once
+
+// The window that shows Zorvek2D's back buffer and passes clicks on.
+//
+// For the frame
+// -------------
+//   auto* canvas = new My2DCanvas(this, zorvek);   // zorvek: the global ZorvekUI
+//   canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
+//   canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
+//   zorvek.LoadBackground();
+//   zorvek.LoadTileSet();
+// The canvas fills the frame's client area as its only child besides the
+// toolbar and status bar. Its size events resize the game's view; a right
+// click that onRightClick reports as unused runs the frame's undo command
+// when that menu item is enabled. Constructing it switches the toolkit to
+// sending idle events only to windows that ask for them; this one does, to
+// animate the removal of a pair.
+
+#include <functional>
+
+#include <wx/panel.h>
+
+class Zorvek2D;
+
+class My2DCanvas : public wxPanel {
+public:
+    My2DCanvas(wxWindow* parent, Zorvek2D& game);
+
+    // Set by the frame: the command layer's handling of a released button,
+    // in canvas pixels. onRightClick returns false when it did nothing.
+    std::function<void(int x, int y)> onLeftClick;
+    std::function<bool(int x, int y)> onRightClick;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+
+    Zorvek2D& game_;
+
+    wxDECLARE_CLASS(My2DCanvas);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,251 @@
+#include "view2d/zorvek2d.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "images/resampler.h"
+#include "shell/command_ids.h"
+
+namespace {
+
+// Where a half-cell lands on screen before centring: each level moves the
+// border size to the right and up, so stacked tiles show their sides.
+struct Projection {
+    int halfWidth;
+    int halfHeight;
+    int border;
+    int X(int level, int column) const { return level * border + column * halfWidth; }
+    int Y(int level, int row) const { return row * halfHeight - level * border; }
+};
+
+}  // namespace
+
+Zorvek2D::Zorvek2D() { title += " 2D"; }
+
+void Zorvek2D::ReleaseView() {
+    backBuffer.Clear();
+    scaledBackground.Clear();
+    loadedBackground.Clear();
+}
+
+void Zorvek2D::RebuildScene() {
+    const int w = tileImages.FaceWidth();
+    const int h = tileImages.FaceHeight();
+    // The sprites were cut with the tile images' border; lay them out with
+    // the same one even if the setting changed since.
+    const int d = std::max(tileImages.borderSize, 0);
+    const Projection at{w / 2, h / 2, d};
+
+    // Removed tiles take part too, so that the board stays where it is
+    // while it empties.
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (TileRecord& tile : board.tiles) {
+        tile.view[0] = at.X(tile.level, tile.column);
+        tile.view[1] = at.Y(tile.level, tile.row);
+        minX = std::min(minX, tile.view[0]);
+        maxX = std::max(maxX, tile.view[0]);
+        minY = std::min(minY, tile.view[1]);
+        maxY = std::max(maxY, tile.view[1]);
+    }
+    const int offsetX = (canvasWidth - w - d - (maxX - minX)) / 2;
+    const int offsetY = (canvasHeight - h - d - (maxY - minY)) / 2;
+    for (TileRecord& tile : board.tiles) {
+        tile.view[0] += offsetX - minX;
+        tile.view[1] += offsetY - minY;
+    }
+
+    // The editor's half-cells are centred on the whole grid, not on its
+    // tiles, so that placing a tile never shifts the others.
+    const int gridX = (canvasWidth - at.halfWidth * kColumns - d * kLevels) / 2;
+    const int gridY = (canvasHeight - d * kLevels - at.halfHeight * kRows) / 2;
+    for (int l = 0; l < kLevels; ++l) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                editor.cellX[l][r][c] = gridX + at.X(l, c);
+                editor.cellY[l][r][c] = gridY + at.Y(l, r);
+            }
+        }
+    }
+}
+
+void Zorvek2D::Redraw() {
+    DrawBoard();
+    link.RefreshFrame(false);
+    link.UpdateFrame();
+}
+
+void Zorvek2D::OnViewResized() {
+    const wxSize size = link.FrameClientSize();
+    ResizeCanvas(size.x, size.y);
+}
+
+void Zorvek2D::ResizeCanvas(int width, int height) {
+    if (width == canvasWidth && height == canvasHeight) return;
+    canvasWidth = width;
+    canvasHeight = height;
+    backBuffer.Create(width, height, 3);  // stays empty for a size of 0
+    ScaleBackground();
+    CopySpriteSettings();
+    tileImages.ScaleForWindow(width, height);
+    RebuildScene();
+    DrawBoard();
+}
+
+bool Zorvek2D::ScaleBackground() {
+    if (!loadedBackground.HasPixels()) return false;
+    scaledBackground.Clear();
+    if (!scaledBackground.Create(canvasWidth, canvasHeight, 3)) return false;
+    const bool sameSize =
+        loadedBackground.Width() == canvasWidth && loadedBackground.Height() == canvasHeight;
+    // Rescale reports false for an equal size although it copied the
+    // pixels; any other refusal (a canvas of a few pixels) leaves white.
+    if (!Resampler(Resample::Lanczos3).Rescale(loadedBackground, scaledBackground) && !sameSize) {
+        scaledBackground.Clear();
+        return false;
+    }
+    return true;
+}
+
+bool Zorvek2D::LoadBackground() {
+    loadedBackground.Clear();
+    // An unreadable picture shows the background colour rather than the
+    // picture chosen before, which would no longer match the menu.
+    scaledBackground.Clear();
+    if (backgroundFile.empty() || !loadedBackground.LoadFromFile(backgroundsFolder + backgroundFile))
+        return false;
+    ScaleBackground();
+    return true;
+}
+
+bool Zorvek2D::LoadTileSet() {
+    CopySpriteSettings();
+    if (!tileImages.Load(tileSetsFolder + tileSetFile)) return false;
+    // Before the first resize there is no canvas size yet; the resize scales.
+    tileImages.ScaleForWindow(canvasWidth, canvasHeight);
+    RebuildScene();
+    return true;
+}
+
+bool Zorvek2D::RebuildSprites() {
+    CopySpriteSettings();
+    const bool ok = tileImages.ScaleForWindow(canvasWidth, canvasHeight);
+    RebuildScene();
+    return ok;
+}
+
+void Zorvek2D::CopySpriteSettings() {
+    tileImages.borderSize = borderSize;
+    tileImages.shadowSize = shadowSize;
+    tileImages.sideColour = PixelRgba{sidesColor.r, sidesColor.g, sidesColor.b, 255};
+}
+
+bool Zorvek2D::DrawBoard() {
+    if (!backBuffer.HasPixels()) return false;
+
+    if (!backgroundFile.empty() && scaledBackground.HasPixels() &&
+        scaledBackground.Size() == backBuffer.Size()) {
+        std::memcpy(backBuffer.Pixels(), scaledBackground.Pixels(), static_cast<std::size_t>(backBuffer.Size()));
+    } else {
+        backBuffer.Fill(PixelRgba{backgroundColor.r, backgroundColor.g, backgroundColor.b, 255});
+    }
+
+    if (editorMode) {
+        DrawEditor();
+        return true;
+    }
+
+    int fadeAlpha = 0;
+    if (effectRunning) {
+        const std::int64_t t = effectClock ? effectClock() : stopwatch.Time();
+        const std::int64_t total = removeTileTime;
+        if (t < total) {
+            fadeAlpha = static_cast<int>(255 - (t * 255) / total);
+        } else {
+            effectRunning = false;
+            removedTile[0] = removedTile[1] = EmptyCell;
+        }
+    }
+
+    for (int i = 0; i < kTileCount; ++i) {
+        const TileRecord& tile = board.tiles[i];
+        const int fading = !effectRunning ? -1 : i == removedTile[0] ? 0 : i == removedTile[1] ? 1 : -1;
+        if (tile.face == EmptyCell && fading < 0) continue;
+        const std::uint8_t* flags = board.shadows[i].flag;
+        if (board.Paused) {
+            tileImages.DrawTile(backBuffer, kBlankFace, tile.view[0], tile.view[1], flags, shadows, false, -1);
+        } else if (fading >= 0) {
+            tileImages.DrawTile(backBuffer, removedFace[fading], tile.view[0], tile.view[1], flags, shadows,
+                                false, fadeAlpha);
+        } else {
+            const bool highlight = i == board.SelectedTile || i == board.SecondTile || board.IsHinted(i);
+            tileImages.DrawTile(backBuffer, tile.face, tile.view[0], tile.view[1], flags, shadows, highlight, -1);
+        }
+    }
+    return true;
+}
+
+void Zorvek2D::DrawEditor() {
+    for (const TileRecord& tile : editor.tiles) {
+        if (tile.face == EmptyCell) continue;
+        tileImages.DrawTile(backBuffer, kBlankFace, editor.cellX[tile.level][tile.row][tile.column],
+                            editor.cellY[tile.level][tile.row][tile.column], nullptr, false, false, -1);
+    }
+}
+
+void Zorvek2D::ClickAt(int x, int y, bool remove) {
+    if (editorMode) {
+        ClickInEditor(x, y, remove);
+        return;
+    }
+    const int w = tileImages.FaceWidth();
+    const int h = tileImages.FaceHeight();
+    const int d = std::max(tileImages.borderSize, 0);
+    // Highest tile number first: the reverse of the drawing order finds the
+    // face drawn on top. Only the face counts, not the sides or the shadow.
+    for (int i = kTileCount - 1; i >= 0; --i) {
+        const TileRecord& tile = board.tiles[i];
+        if (tile.face == EmptyCell) continue;
+        const int left = tile.view[0] + d;
+        const int top = tile.view[1];
+        if (x >= left && x < left + w && y >= top && y < top + h) {
+            OnTileClicked(i);
+            return;
+        }
+    }
+}
+
+void Zorvek2D::ClickInEditor(int x, int y, bool remove) {
+    const int halfWidth = tileImages.FaceWidth() / 2;
+    const int halfHeight = tileImages.FaceHeight() / 2;
+    const int d = std::max(tileImages.borderSize, 0);
+    for (int step = 0; step < kLevels; ++step) {
+        const int l = remove ? kLevels - 1 - step : step;
+        // Half-cells of one level do not overlap: at most one is under the point.
+        for (int r = 0; r <= kRows - 2; ++r) {
+            for (int c = 0; c <= kColumns - 2; ++c) {
+                const int left = editor.cellX[l][r][c] + d;
+                const int top = editor.cellY[l][r][c];
+                if (x < left || x >= left + halfWidth || y < top || y >= top + halfHeight) continue;
+                std::uint8_t* block[4] = {&editor.mask[CellIndex(l, r, c)], &editor.mask[CellIndex(l, r, c + 1)],
+                                          &editor.mask[CellIndex(l, r + 1, c)],
+                                          &editor.mask[CellIndex(l, r + 1, c + 1)]};
+                const bool allFree = std::all_of(block, block + 4, [](std::uint8_t* m) { return *m == 0; });
+                const bool allTaken = std::all_of(block, block + 4, [](std::uint8_t* m) { return *m != 0; });
+                if (!remove && allFree && editor.count < kTileCount) {
+                    *block[0] = 1;
+                    *block[1] = *block[2] = *block[3] = 2;
+                } else if (remove && allTaken) {
+                    for (std::uint8_t* m : block) *m = 0;
+                } else {
+                    continue;
+                }
+                // A cleared block may have cut into two tiles: the rebuild
+                // restores the bodies of the anchors that are left.
+                editor.RebuildFromMask();
+                link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The view of the 2D edition: the board composed in software from tile
+// sprites into a back buffer of the canvas size, which My2DCanvas shows.
+//
+// For the frame and the command layer
+// -----------------------------------
+// After creating My2DCanvas the frame calls LoadBackground() and then
+// LoadTileSet(). Nothing is drawn until the first size event of the canvas
+// reaches OnResize()/OnViewResized(), which makes the back buffer.
+// The tile set and background commands set tileSetFile / backgroundFile and
+// call LoadTileSet() / LoadBackground(), then Redraw(). The options and
+// colours dialogs change borderSize, shadowSize or sidesColor of the core and
+// call RebuildSprites(), then Redraw().
+// Clicks go to ClickAt(x, y, remove) in canvas pixels.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/zorvek.h"
+#include "images/pixel_image.h"
+#include "images/tile_images.h"
+
+class Zorvek2D : public Zorvek {
+public:
+    Zorvek2D();
+
+    void ReleaseView() override;
+    // Places every tile and the layout editor's half-cells, centred in the canvas.
+    void RebuildScene() override;
+    // Composes the picture and makes the frame repaint at once.
+    void Redraw() override;
+    // Takes the frame's client size as the canvas size (ResizeCanvas).
+    void OnViewResized() override;
+
+    // Composes the picture into backBuffer; false when there is none.
+    // While the removal effect runs it also ends the effect once its time is up.
+    bool DrawBoard();
+    // A release of a mouse button at (x, y) of the canvas: selects a tile in
+    // play, places (remove false) or removes (remove true) a tile in the
+    // layout editor.
+    void ClickAt(int x, int y, bool remove);
+    // Reads tileSetsFolder + tileSetFile and scales it to the canvas; false
+    // when it cannot be read (the sprites made before stay in use).
+    bool LoadTileSet();
+    // Reads backgroundsFolder + backgroundFile and scales it to the canvas;
+    // false when it cannot be read, and then the board is drawn on the
+    // background colour.
+    bool LoadBackground();
+    // Rescales the loaded background to the canvas; false without one.
+    bool ScaleBackground();
+
+    // What OnViewResized does once it knows the size, for callers that know
+    // it already (and for tests, which have no frame). Nothing happens when
+    // the size is the stored one.
+    void ResizeCanvas(int width, int height);
+    // Hands borderSize, shadowSize and sidesColor to the tile images and
+    // rebuilds the sprites at the canvas size, then lays the board out again.
+    bool RebuildSprites();
+
+    // The sprite's top-left corner of a tile, as RebuildScene placed it.
+    int TileX(int tile) const { return board.tiles[tile].view[0]; }
+    int TileY(int tile) const { return board.tiles[tile].view[1]; }
+
+    PixelImage backBuffer;        // RGB, the canvas size; empty before the first resize
+    PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
+    PixelImage loadedBackground;  // as read from its file
+    TileImages tileImages;
+
+    // Milliseconds since the removal effect started. Empty: the core's
+    // stopwatch. Tests set it to run the fade on a clock of their own.
+    std::function<std::int64_t()> effectClock;
+
+private:
+    void CopySpriteSettings();
+    void DrawEditor();
+    void ClickInEditor(int x, int y, bool remove);
+};

@@ -1,0 +1,387 @@
+// The 2D renderer without a window: layout, composition read back from the
+// back buffer, hit test and the layout editor's clicks.
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "view2d/zorvek2d.h"
+
+// Found by argument lookup, so it lives beside PixelRgba.
+inline std::ostream& operator<<(std::ostream& os, const PixelRgba& p) {
+    return os << '(' << int(p.r) << ' ' << int(p.g) << ' ' << int(p.b) << ')';
+}
+
+namespace {
+
+// Faces are solid colours that tell them apart after rescaling.
+PixelRgba FaceColour(int face) {
+    return PixelRgba{static_cast<std::uint8_t>(10 + 5 * face), 40, static_cast<std::uint8_t>(250 - 5 * face), 255};
+}
+
+// A 9 x 5 tile set of 40 x 40 faces, face i in FaceColour(i).
+PixelImage SolidTileSet() {
+    PixelImage image(360, 200, 3);
+    for (int face = 0; face < 43; ++face) {
+        const int row = face < 27 ? face / 9 : face < 35 ? 3 : 4;
+        const int column = face < 27 ? face % 9 : face < 35 ? face - 27 : face - 35;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) image.SetPixel(column * 40 + x, row * 40 + y, FaceColour(face));
+    }
+    return image;
+}
+
+// Lanczos keeps the inside of a solid face within 2 levels.
+testing::AssertionResult Near(const PixelRgba& got, const PixelRgba& want) {
+    if (std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 && std::abs(got.b - want.b) <= 2)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << got << " is not near " << want;
+}
+
+// dst + (src - dst) * a / 255 for each channel, as the blits compute it.
+PixelRgba Blend(const PixelRgba& dst, const PixelRgba& src, int a) {
+    auto mix = [a](int d, int s) { return static_cast<std::uint8_t>(d + (s - d) * a / 255); };
+    return PixelRgba{mix(dst.r, src.r), mix(dst.g, src.g), mix(dst.b, src.b), 255};
+}
+
+const PixelRgba kShade{0, 0, 0, 255};
+
+// Anchors of the probe layout ("row column level" per line):
+//   kLonely   a free tile alone at the left, its left and bottom sides bare;
+//   kUpper    on level 1, above kUnder, with its right neighbour place on
+//             level 1 empty and kRight below it: it shadows kRight (flags 7, 5);
+//   130 filler tiles on level 0 from column 8 on, and 10 of them on level 1.
+using Anchor = std::tuple<int, int, int>;  // level, row, column
+const Anchor kLonely{0, 8, 2};
+const Anchor kUnder{0, 2, 2};
+const Anchor kRight{0, 2, 4};
+const Anchor kUpper{1, 2, 2};
+
+std::string ProbeLayoutText() {
+    std::vector<Anchor> anchors = {kLonely, kUnder, kRight, kUpper};
+    for (int row = 0; row <= 18; row += 2)
+        for (int column = 8; column <= 32; column += 2) anchors.emplace_back(0, row, column);
+    for (int column = 8; column <= 26; column += 2) anchors.emplace_back(1, 0, column);
+    std::string text;
+    for (const auto& [level, row, column] : anchors)
+        text += std::to_string(row) + " " + std::to_string(column) + " " + std::to_string(level) + "\r\n";
+    return text;
+}
+
+class Renderer : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        initializer_ = std::make_unique<wxInitializer>();
+        wxInitAllImageHandlers();
+    }
+    static void TearDownTestSuite() { initializer_.reset(); }
+
+    void SetUp() override {
+        folder_ = testing::TempDir();
+        const std::string layout = ProbeLayoutText();
+        std::FILE* file = std::fopen((folder_ + "probe.zvl").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(layout.data(), 1, layout.size(), file);
+        std::fclose(file);
+        game.board.layoutFolder = folder_;
+        game.board.layoutFile = "probe.zvl";
+        ASSERT_TRUE(game.board.LoadLayout());
+        game.board.SetRandomSeed(7);
+        game.board.NewGame();
+        game.backgroundColor = Colour{0, 160, 0, 255};
+        game.borderSize = 5;
+        game.shadowSize = 10;
+        game.tileImages.SetLoadedImage(SolidTileSet());
+        game.ResizeCanvas(800, 600);
+        ASSERT_EQ(game.tileImages.FaceWidth(), 44);
+        W = game.tileImages.FaceWidth();
+        H = game.tileImages.FaceHeight();
+    }
+
+    int Tile(const Anchor& a) const {
+        const auto& [level, row, column] = a;
+        return game.board.grid[CellIndex(level, row, column)];
+    }
+    // A point of a tile's face, (fx, fy) from the face's top-left corner.
+    int FaceX(int tile, int fx = -1) const { return game.TileX(tile) + D + (fx < 0 ? W / 2 : fx); }
+    int FaceY(int tile, int fy = -1) const { return game.TileY(tile) + (fy < 0 ? H / 2 : fy); }
+    PixelRgba At(int x, int y) const { return game.backBuffer.GetPixel(x, y); }
+    PixelRgba FaceCentre(int tile) const { return At(FaceX(tile), FaceY(tile)); }
+    // The tile a click at (x, y) selects, from a board with no selection.
+    int ClickSelects(int x, int y) {
+        game.board.SelectedTile = EmptyCell;
+        game.ClickAt(x, y, false);
+        return game.board.SelectedTile;
+    }
+
+    Zorvek2D game;
+    int W = 0, H = 0;
+    const int D = 5, S = 10;
+    std::string folder_;
+    static std::unique_ptr<wxInitializer> initializer_;
+};
+
+std::unique_ptr<wxInitializer> Renderer::initializer_;
+
+TEST_F(Renderer, TitleNamesTheEditionAndNothingIsDrawnWithoutABackBuffer) {
+    Zorvek2D fresh;
+    EXPECT_EQ(fresh.title, "Zorvek 4.1d 2D");
+    EXPECT_FALSE(fresh.DrawBoard());
+}
+
+TEST_F(Renderer, LevelsStepUpAndRightByTheBorder) {
+    EXPECT_EQ(game.TileX(Tile(kUpper)) - game.TileX(Tile(kUnder)), D);
+    EXPECT_EQ(game.TileY(Tile(kUpper)) - game.TileY(Tile(kUnder)), -D);
+    EXPECT_EQ(game.TileX(Tile(kRight)) - game.TileX(Tile(kUnder)), W);
+    EXPECT_EQ(game.TileY(Tile(kLonely)) - game.TileY(Tile(kUnder)), 3 * H);
+}
+
+// The union of all sprites, removed tiles included, is centred; so is the
+// layout editor's grid of all five levels, from side to side.
+TEST_F(Renderer, ResizingCentresTheBoardAndRemovingTilesNeverMovesIt) {
+    for (const auto& [width, height] : {std::pair{800, 600}, {1280, 1024}, {1001, 703}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        game.ResizeCanvas(width, height);
+        W = game.tileImages.FaceWidth();
+        H = game.tileImages.FaceHeight();
+        int minX = 1 << 30, maxX = -(1 << 30), minY = 1 << 30, maxY = -(1 << 30);
+        for (int t = 0; t < kTileCount; ++t) {
+            minX = std::min(minX, game.TileX(t));
+            maxX = std::max(maxX, game.TileX(t) + W + D);
+            minY = std::min(minY, game.TileY(t));
+            maxY = std::max(maxY, game.TileY(t) + H + D);
+        }
+        EXPECT_LE(std::abs(minX - (width - maxX)), 1);
+        EXPECT_LE(std::abs(minY - (height - maxY)), 1);
+        const int gridRight = game.editor.cellX[4][0][33] + D + W / 2;
+        EXPECT_LE(std::abs(game.editor.cellX[0][0][0] - (width - gridRight)), 1);
+    }
+
+    std::vector<std::pair<int, int>> before;
+    for (int t = 0; t < kTileCount; ++t) before.emplace_back(game.TileX(t), game.TileY(t));
+    // Everything but one tile in the middle is gone, the outermost first.
+    for (int t = 0; t < kTileCount; ++t)
+        if (t != Tile(kUnder)) game.board.tiles[t].face = EmptyCell;
+    game.RebuildScene();
+    for (int t = 0; t < kTileCount; ++t) {
+        EXPECT_EQ(game.TileX(t), before[t].first) << "tile " << t;
+        EXPECT_EQ(game.TileY(t), before[t].second) << "tile " << t;
+    }
+}
+
+TEST_F(Renderer, OnlyTheFaceOfTheTopmostTileIsHit) {
+    const int lonely = Tile(kLonely);
+    const int upper = Tile(kUpper);
+    const int right = Tile(kRight);
+    ASSERT_TRUE(game.board.tiles[lonely].free && game.board.tiles[upper].free && game.board.tiles[right].free);
+    const int lx = game.TileX(lonely), ly = game.TileY(lonely);
+    const struct {
+        const char* what;
+        int x, y;
+        int selects;
+    } cases[] = {
+        {"face centre", FaceX(lonely), FaceY(lonely), lonely},
+        {"face top-left pixel", lx + D, ly, lonely},
+        {"face bottom-right pixel", lx + D + W - 1, ly + H - 1, lonely},
+        {"left side", lx + D / 2, ly + H / 2, EmptyCell},
+        {"just left of the face", lx + D - 1, ly + H / 2, EmptyCell},
+        {"bottom side", lx + D + W / 2, ly + H + D / 2, EmptyCell},
+        {"just below the face", lx + D + W / 2, ly + H, EmptyCell},
+        {"just right of the face", lx + D + W, ly + H / 2, EmptyCell},
+        // kUpper's face reaches D pixels over kRight's face.
+        {"upper face over a lower face", game.TileX(right) + D + 1, game.TileY(upper) + H - D - 1, upper},
+        // The visible part of kUpper's shadow lies on kRight's face.
+        {"shadow on the lower tile", game.TileX(upper) + W + D + 2, game.TileY(upper) + D + H / 2 - 2, right},
+        {"nowhere", 2, 2, EmptyCell},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClickSelects(c.x, c.y), c.selects) << c.what;
+}
+
+TEST_F(Renderer, AnUpperTileShadowsItsLowerRightNeighbourAndLevelZeroCastsNone) {
+    const int upper = Tile(kUpper);
+    const int right = Tile(kRight);
+    const std::uint8_t* flags = game.board.shadows[upper].flag;
+    EXPECT_EQ(flags[7], 1);
+    EXPECT_EQ(flags[5], 1);
+    for (int f = 0; f < kShadowFlagCount; ++f) EXPECT_EQ(game.board.shadows[right].flag[f], 0) << "flag " << f;
+
+    // Shaded pixels (i < j) of the pieces of flags 7 and 5, right of kUpper's face.
+    const int px = game.TileX(upper) + W + D + 2;  // i = D + 2
+    const int pieces[] = {game.TileY(upper) + D + H / 2 - 2, game.TileY(upper) + D + H / 2 + H / 2 - 2};
+    // Right of kRight's face: background, since level 0 casts nothing.
+    const int bareX = game.TileX(right) + D + W + 3, bareY = game.TileY(right) + D + 5;
+
+    game.shadows = false;
+    ASSERT_TRUE(game.DrawBoard());
+    const PixelRgba plain[] = {At(px, pieces[0]), At(px, pieces[1])};
+    EXPECT_TRUE(Near(plain[0], FaceColour(game.board.tiles[right].face)));
+    EXPECT_EQ(At(bareX, bareY), (PixelRgba{0, 160, 0, 255}));
+
+    game.shadows = true;
+    ASSERT_TRUE(game.DrawBoard());
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(At(px, pieces[k]), Blend(plain[k], kShade, 64)) << "piece " << k;
+    EXPECT_EQ(At(bareX, bareY), (PixelRgba{0, 160, 0, 255}));
+}
+
+TEST_F(Renderer, SelectionIsHighlightedAndPauseBlanksFacesButKeepsShadows) {
+    const int right = Tile(kRight);
+    const int upper = Tile(kUpper);
+    const PixelRgba face = FaceColour(game.board.tiles[right].face);
+    const int px = game.TileX(upper) + W + D + 2, py = game.TileY(upper) + D + H / 2 - 2;
+
+    game.board.SelectedTile = static_cast<std::uint16_t>(right);
+    ASSERT_TRUE(game.DrawBoard());
+    EXPECT_TRUE(Near(FaceCentre(right), Blend(face, kShade, 64)));
+
+    game.board.Paused = true;
+    ASSERT_TRUE(game.DrawBoard());
+    const PixelRgba blank = FaceColour(kBlankFace);
+    for (int t : {right, upper, Tile(kLonely)}) EXPECT_TRUE(Near(FaceCentre(t), blank)) << "tile " << t;
+    // Blank face under the same shadow as in play: shadows are still drawn.
+    EXPECT_TRUE(Near(At(px, py), Blend(blank, kShade, 64)));
+}
+
+TEST_F(Renderer, ARemovedPairFadesOutOverTheRemoveTileTimeAndEndsOnTime) {
+    std::int64_t now = 0;
+    game.effectClock = [&now] { return now; };
+    game.removeTileTime = 500;
+    // kLonely fades over the plain background; its partner's face does not
+    // matter to the picture.
+    const int a = Tile(kLonely);
+    const int b = Tile(kRight);
+    const int face = game.board.tiles[a].face;
+    const PixelRgba sprite = game.tileImages.Face(face)->GetPixel(D + W / 2, H / 2);
+    const PixelRgba background{0, 160, 0, 255};
+
+    ASSERT_TRUE(game.StartRemovalEffect(a, b));
+    game.board.RemovePair(a, b);
+    ASSERT_TRUE(game.effectRunning);
+    ASSERT_EQ(game.board.tiles[a].face, EmptyCell);
+    // A fading tile is never highlighted, even if it is still marked.
+    game.board.SelectedTile = static_cast<std::uint16_t>(a);
+
+    for (std::int64_t t : {0, 1, 250, 499}) {
+        now = t;
+        ASSERT_TRUE(game.DrawBoard());
+        EXPECT_TRUE(game.effectRunning) << t << " ms";
+        const int alpha = static_cast<int>(255 - t * 255 / 500);
+        EXPECT_EQ(FaceCentre(a), Blend(background, sprite, alpha)) << t << " ms";
+    }
+    now = 500;
+    ASSERT_TRUE(game.DrawBoard());
+    EXPECT_FALSE(game.effectRunning);
+    EXPECT_EQ(game.removedTile[0], EmptyCell);
+    EXPECT_EQ(game.removedTile[1], EmptyCell);
+    EXPECT_EQ(FaceCentre(a), background);
+}
+
+TEST_F(Renderer, BackgroundPictureOrColour) {
+    const std::string source = std::getenv("ZORVEK_SOURCE_DIR") ? std::getenv("ZORVEK_SOURCE_DIR") : "";
+    game.backgroundsFolder = source + "/data/Backgrounds/";
+    game.backgroundFile = "Fujiyama.jpg";
+    ASSERT_TRUE(game.LoadBackground());
+    ASSERT_EQ(game.scaledBackground.Width(), 800);
+    ASSERT_EQ(game.scaledBackground.Height(), 600);
+    ASSERT_TRUE(game.DrawBoard());
+    EXPECT_EQ(At(3, 3), game.scaledBackground.GetPixel(3, 3));
+    game.ResizeCanvas(640, 480);
+    EXPECT_EQ(game.scaledBackground.Width(), 640);
+    EXPECT_EQ(At(3, 3), game.scaledBackground.GetPixel(3, 3));
+
+    // A picture that cannot be read falls back to the colour, not to the
+    // picture shown before.
+    std::FILE* file = std::fopen((folder_ + "broken.jpg").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a picture", file);
+    std::fclose(file);
+    game.backgroundsFolder = folder_;
+    game.backgroundFile = "broken.jpg";
+    EXPECT_FALSE(game.LoadBackground());
+    ASSERT_TRUE(game.DrawBoard());
+    EXPECT_EQ(At(3, 3), (PixelRgba{0, 160, 0, 255}));
+    game.ResizeCanvas(800, 600);
+    EXPECT_FALSE(game.scaledBackground.HasPixels());
+}
+
+TEST_F(Renderer, ATileSetThatCannotBeReadKeepsTheSprites) {
+    const std::string source = std::getenv("ZORVEK_SOURCE_DIR") ? std::getenv("ZORVEK_SOURCE_DIR") : "";
+    game.tileSetsFolder = source + "/data/Tilesets/";
+    game.tileSetFile = "Numbers.png";
+    ASSERT_TRUE(game.LoadTileSet());
+    const int width = game.tileImages.FaceWidth();
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(game.tileImages.Face(0)->Width(), width + D);
+
+    game.tileSetFile = "Missing.png";
+    EXPECT_FALSE(game.LoadTileSet());
+    ASSERT_NE(game.tileImages.Face(0), nullptr);
+    EXPECT_EQ(game.tileImages.FaceWidth(), width);
+    EXPECT_TRUE(game.DrawBoard());
+}
+
+class Editor : public Renderer {
+protected:
+    void SetUp() override {
+        Renderer::SetUp();
+        game.editorMode = true;
+        game.editor.Clear();
+        game.editor.RebuildFromMask();
+    }
+    int Anchors(int level) const {
+        int n = 0;
+        for (int i = 0; i < kCellsPerLevel; ++i) n += game.editor.mask[level * kCellsPerLevel + i] == 1;
+        return n;
+    }
+    // The point of the top-left half-cell of (level, row, column).
+    int CellPointX(int l, int r, int c) const { return game.editor.cellX[l][r][c] + D + 1; }
+    int CellPointY(int l, int r, int c) const { return game.editor.cellY[l][r][c] + 1; }
+};
+
+TEST_F(Editor, LeftClicksStackOnTheFirstFreeLevelAndRightClicksTakeTheHighest) {
+    const int x = CellPointX(0, 6, 10), y = CellPointY(0, 6, 10);
+    for (int level = 0; level < 3; ++level) {
+        game.ClickAt(x, y, false);
+        EXPECT_EQ(game.editor.count, level + 1);
+        for (int l = 0; l < kLevels; ++l) EXPECT_EQ(Anchors(l), l <= level ? 1 : 0) << "after click " << level;
+    }
+    EXPECT_EQ(game.editor.mask[CellIndex(0, 6, 10)], 1);
+    EXPECT_EQ(game.editor.mask[CellIndex(0, 7, 11)], 2);
+
+    // Only a tile's top-left half-cell takes it away: under the right half
+    // of the stack no level has a whole 2 x 2 block.
+    game.ClickAt(CellPointX(0, 6, 11), y, true);
+    EXPECT_EQ(game.editor.count, 3);
+    game.ClickAt(x, y, true);
+    EXPECT_EQ(game.editor.count, 2);
+    EXPECT_EQ(Anchors(2), 0);
+    EXPECT_EQ(Anchors(1), 1);
+
+    // Editor tiles show the blank face at their half-cell's place.
+    ASSERT_TRUE(game.DrawBoard());
+    EXPECT_TRUE(Near(At(game.editor.cellX[0][6][10] + D + W - 8, game.editor.cellY[0][6][10] + H - 8),
+                     FaceColour(kBlankFace)));
+}
+
+TEST_F(Editor, NoTileBeyondTheHundredAndFortyFourth) {
+    int placed = 0;
+    for (int row = 0; row <= 18; row += 2)
+        for (int column = 0; column <= 32 && placed < kTileCount; column += 2, ++placed)
+            game.editor.mask[CellIndex(0, row, column)] = 1;
+    game.editor.RebuildFromMask();
+    ASSERT_EQ(game.editor.count, kTileCount);
+
+    // Level 0 is full under the point, level 1 free: still no tile.
+    game.ClickAt(CellPointX(0, 2, 2), CellPointY(0, 2, 2), false);
+    EXPECT_EQ(game.editor.count, kTileCount);
+    EXPECT_EQ(Anchors(1), 0);
+}
+
+}  // namespace
