@@ -169,6 +169,9 @@ TEST(Resampler, RefusesTinyImagesAndLeavesTheDestination) {
     PixelImage dst(10, 10, 3);
     EXPECT_FALSE(Resampler().Rescale(empty, dst));
     EXPECT_FALSE(Resampler().Rescale(src, empty));
+    PixelImage rgba(10, 10, 4);
+    EXPECT_FALSE(Resampler().Rescale(src, rgba)) << "3-byte source into a 4-byte image";
+    EXPECT_EQ(rgba.GetPixel(0, 0), (PixelRgba{255, 255, 255, 255}));
 }
 
 TEST(Resampler, EqualSizesCopyAndReportFalse) {
