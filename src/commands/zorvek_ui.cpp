@@ -1,0 +1,291 @@
+#include "commands/zorvek_ui.h"
+
+#include <strings.h>
+
+#include <wx/cursor.h>
+#include <wx/msgdlg.h>
+
+#include "shell/command_ids.h"
+
+namespace {
+
+constexpr long kInfo = wxOK | wxICON_INFORMATION;
+constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
+
+}  // namespace
+
+bool ZorvekUI::StartUp() {
+    SetupPaths();
+    ListFilesInMenu(ZorvekFiles::kLanguageFilter, languageFolder, languageFile, -1, Cmd::LANGUAGE_FIRST,
+                    languageFiles);
+    const bool firstRun = !IsSettingsFileCurrent();
+    if (firstRun) {
+        // The player's own choice of language, once the language choice
+        // dialog exists, is made here, before the settings are read.
+        languageFile = ZorvekFiles::kDefaultLanguage;
+    }
+    if (!LoadSettings()) return false;
+    if (!InitView()) return false;
+    BuildMenus();
+    link.CreateCursor(0, wxCURSOR_ARROW);
+    link.CreateCursor(1, wxCURSOR_ARROWWAIT);
+    link.SetCursor(0);
+    if (firstRun) ShowMessage(MessageTexts[Message::MesInternetUpdate], kInfo);
+    return true;
+}
+
+void ZorvekUI::StartFirstGame() {
+    LoadLayoutAndDeal();
+    PlayMusic();
+    ready = true;
+    // Without this the status bar stays empty until the first tick of the chrono.
+    UpdateStatusText();
+}
+
+void ZorvekUI::OnActivate(bool active) {
+    Sound* player = SoundPlayer();
+    if (active) {
+        board.Paused = false;
+#if defined(ZORVEK_3D)
+        ResetMotion();
+#endif
+        Redraw();
+        if (player) player->ResumeMusic();
+    } else {
+        board.Paused = true;
+        board.HintShown = false;
+        Redraw();
+        if (player) player->PauseMusic();
+    }
+}
+
+void ZorvekUI::OnLeftClick(int x, int y) {
+    if (!editorMode && board.Paused) return;
+    link.SetCursor(1);
+    board.HintShown = false;
+    ClickAt(x, y, false);
+    Redraw();
+    link.SetCursor(0);
+}
+
+bool ZorvekUI::OnRightClick(int x, int y) {
+    if (!editorMode) return false;
+    link.SetCursor(1);
+    board.HintShown = false;
+    ClickAt(x, y, true);
+    Redraw();
+    link.SetCursor(0);
+    return true;
+}
+
+// ---- GAME ----
+
+void ZorvekUI::NewGame() {
+    // A deal needs every tile back in its cells.
+    while (board.undoCount > 0)
+        if (!board.Undo()) break;
+    StartNewGame();
+}
+
+void ZorvekUI::Restart() { RestartGame(); }
+
+void ZorvekUI::PauseChrono() {
+    board.HintShown = false;
+    board.Paused = !board.Paused;
+#if defined(ZORVEK_3D)
+    if (!board.Paused) ResetMotion();
+#endif
+    Redraw();
+}
+
+void ZorvekUI::Hint() {
+    board.StepHint();
+    Redraw();
+}
+
+void ZorvekUI::Undo() {
+    if (!board.Undo()) ShowMessage(MessageTexts[Message::MesUndo], kInfo);
+    board.ComputeFreeTiles();
+    board.ComputeShadows();
+    RebuildScene();
+    Redraw();
+}
+
+void ZorvekUI::Shuffle() {
+    if (board.Shuffle(board.TilesLeft)) {
+        board.SelectedTile = board.SecondTile = EmptyCell;
+        board.FindPairs(false);
+        board.SelectedTile = board.SecondTile = EmptyCell;
+    } else {
+        ShowMessage(MessageTexts[Message::MesNoShuffle], kInfo);
+    }
+    Redraw();
+}
+
+void ZorvekUI::SaveGame() { SaveGameDialog(); }
+
+void ZorvekUI::LoadGame() { LoadGameDialog(); }
+
+// ---- OPTIONS ----
+// A check entry has toggled itself when it was chosen from the menu; setting
+// the mark again keeps it right when the command came from elsewhere (the
+// toolbar's sound button).
+
+void ZorvekUI::ToggleShowChrono() {
+    showChrono = !showChrono;
+    link.Check(Cmd::SHOW_CHRONO, showChrono);
+    UpdateStatusText();
+}
+
+void ZorvekUI::ToggleShadows() {
+    shadows = !shadows;
+    link.Check(Cmd::SHADOWS, shadows);
+    Redraw();
+}
+
+void ZorvekUI::ToggleMessageWhenLose() {
+    messageBoxWhenLose = !messageBoxWhenLose;
+    link.Check(Cmd::MSG_WHEN_LOSE, messageBoxWhenLose);
+}
+
+void ZorvekUI::ChooseLanguage(int id) {
+    if (!SelectFileInMenu(id, languageFile, Cmd::LANGUAGE_FIRST, languageFiles)) return;
+    LoadLanguage();
+    BuildMenus();
+}
+
+// ---- SOUNDS ----
+
+void ZorvekUI::ToggleSoundEffects() {
+    board.SoundEffects = !board.SoundEffects;
+    link.Check(Cmd::USE_SOUNDS, board.SoundEffects);
+}
+
+void ZorvekUI::AddSound() {
+    if (link.AddFileByCopy(ZorvekFiles::kSoundFilter, LabelTexts[Label::FilterSound], board.soundsFolder, title))
+        BuildMenus();
+}
+
+void ZorvekUI::AddMusic() {
+    if (link.AddFileByCopy(ZorvekFiles::kMusicFilter, LabelTexts[Label::FilterMusic], board.soundsFolder, title))
+        BuildMenus();
+}
+
+void ZorvekUI::ChooseSound(int id) {
+    // Each list owns a block of a thousand ids: ADD at the block's start
+    // (handled elsewhere), NONE one above, the files from two above. The
+    // block's last id belongs to it too (24000 is sound 1's, for example),
+    // although ADD of the next list has taken it before it gets here.
+    const int block = (id - 1) / 1000 * 1000;
+    std::string* current = nullptr;
+    const FileList* list = nullptr;
+    switch (block) {
+    case Cmd::SOUND1_ADD: current = &board.selectSound; list = &sound1Files; break;
+    case Cmd::SOUND2_ADD: current = &board.removeSound; list = &sound2Files; break;
+    case Cmd::SOUND3_ADD: current = &board.besideSound; list = &sound3Files; break;
+    case Cmd::MUSIC_ADD: current = &musicFile; list = &musicFiles; break;
+    default: return;
+    }
+    const int noneId = block + 1;
+    link.Check(noneId, false);
+    if (id == noneId) {
+        current->clear();
+        link.Check(noneId, true);
+    }
+    SelectFileInMenu(id, *current, block + 2, *list);
+    if (block == Cmd::MUSIC_ADD) PlayMusic();
+}
+
+// ---- GRAPHICS ----
+
+void ZorvekUI::ChooseTileSet(int id) {
+    if (!SelectFileInMenu(id, tileSetFile, Cmd::TILESET_FIRST, tileSetFiles)) return;
+#if defined(ZORVEK_3D)
+    LoadTileTextures();
+#else
+    LoadTileSet();
+#endif
+    Redraw();
+}
+
+void ZorvekUI::AddBackground() {
+    if (link.AddFileByCopy(ZorvekFiles::kImageFilter, LabelTexts[Label::FilterBitmap], backgroundsFolder, title))
+        BuildMenus();
+}
+
+void ZorvekUI::ChooseBackground(int id) {
+    if (id == Cmd::BACKGROUND_NONE) {
+        link.Check(Cmd::BACKGROUND_NONE, true);
+        backgroundFile.clear();
+        SelectFileInMenu(-1, backgroundFile, Cmd::BACKGROUND_FIRST, backgroundFiles);
+    } else {
+        link.Check(Cmd::BACKGROUND_NONE, false);
+        if (SelectFileInMenu(id, backgroundFile, Cmd::BACKGROUND_FIRST, backgroundFiles)) LoadBackground();
+    }
+    Redraw();
+}
+
+void ZorvekUI::ChooseSideTexture(int id) {
+#if defined(ZORVEK_3D)
+    if (id == Cmd::TEXTURE_NONE) {
+        link.Check(Cmd::TEXTURE_NONE, true);
+        sideTextureFile.clear();
+        SelectFileInMenu(-1, sideTextureFile, Cmd::TEXTURE_FIRST, textureFiles);
+    } else {
+        link.Check(Cmd::TEXTURE_NONE, false);
+        if (SelectFileInMenu(id, sideTextureFile, Cmd::TEXTURE_FIRST, textureFiles)) LoadSideTexture();
+    }
+    Redraw();
+#else
+    (void)id;
+#endif
+}
+
+#if defined(ZORVEK_3D)
+void ZorvekUI::ZoomDefault() {
+    // The next paint shows the new view; no redraw is asked for.
+    ResetViewRotation();
+    ApplyCamera();
+}
+
+void ZorvekUI::ToggleView2D() {
+    flatView = !flatView;
+    if (editorMode)
+        PlaceEditorTiles();
+    else
+        RebuildScene();
+    InitGLState();
+    Redraw();
+}
+#endif
+
+// ---- LAYOUT ----
+
+void ZorvekUI::LoadLayoutFile() {
+    std::string chosen = board.layoutFile;
+    if (!link.ChooseFile(board.layoutFolder, chosen, ZorvekFiles::kLayoutFilter, LabelTexts[Label::FilterLayout],
+                         WindowLink::FileMode::Open, title))
+        return;
+    // Only the name counts: a file picked in another folder means the layout
+    // of that name in the layout folder, spelt as it is there (the file
+    // system tells "turtle.zvl" from "Turtle.zvl").
+    for (const FileEntry& entry : layoutFiles) {
+        if (strcasecmp(entry.name.c_str(), chosen.c_str()) == 0) {
+            chosen = entry.name;
+            break;
+        }
+    }
+    board.layoutFile = chosen;
+    CheckFileInMenu(board.layoutFile, Cmd::LAYOUT_FIRST, layoutFiles);
+    LoadLayoutAndDeal();
+}
+
+void ZorvekUI::ChooseLayout(int id) {
+    if (!SelectFileInMenu(id, board.layoutFile, Cmd::LAYOUT_FIRST, layoutFiles)) return;
+    LoadLayoutAndDeal();
+}
+
+void ZorvekUI::LoadLayoutAndDeal() {
+    if (!board.LoadLayout()) ShowMessage(MessageTexts[Message::MesNo144Tiles], kWarning);
+    StartNewGame();
+}

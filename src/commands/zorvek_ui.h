@@ -1,0 +1,81 @@
+#pragma once
+
+// The command layer: one operation per thing the player can ask for. The
+// main frame calls these from its menus, toolbar and activation events, the
+// canvas from its clicks. Each checks what it needs, acts on the board and
+// the game core, shows messages through the window link and asks the view to
+// rebuild or redraw.
+//
+// ZorvekUI adds operations only: it overrides no virtual slot of the game
+// core and holds no data, so both editions share this file and differ only
+// in the base class chosen below.
+
+#if defined(ZORVEK_3D)
+#include "view3d/zorvek_gl.h"
+using ZorvekUIBase = ZorvekGL;
+#else
+#include "view2d/zorvek2d.h"
+using ZorvekUIBase = Zorvek2D;
+#endif
+
+class ZorvekUI : public ZorvekUIBase {
+public:
+    ZorvekUI() = default;
+
+    // Start-up, run by the main frame's constructor once it has handed
+    // itself to the window link and given the core its sound player: folders,
+    // language list, settings and texts, view, menus, cursors, and on a first
+    // start the internet update notice. False ends the start-up.
+    bool StartUp();
+    // Loads the chosen layout and deals the first game; from then on the
+    // status text is shown and size changes count.
+    void StartFirstGame();
+    // Leaving the window pauses the game and the music, coming back resumes
+    // both (also a game the player had paused).
+    void OnActivate(bool active);
+
+    // Released mouse buttons, in canvas pixels.
+    void OnLeftClick(int x, int y);
+    // False outside the layout editor, where it does nothing.
+    bool OnRightClick(int x, int y);
+
+    // GAME
+    void NewGame();
+    void Restart();
+    void PauseChrono();
+    void Hint();
+    void Undo();
+    void Shuffle();
+    void SaveGame();
+    void LoadGame();
+
+    // OPTIONS
+    void ToggleShowChrono();
+    void ToggleShadows();
+    void ToggleMessageWhenLose();
+    void ChooseLanguage(int id);  // 20000-20999
+
+    // SOUNDS
+    void ToggleSoundEffects();
+    void AddSound();  // 23000, 24000, 25000
+    void AddMusic();  // 26000
+    // NONE or a file of sound 1, 2, 3 or the music: 23001-27000.
+    void ChooseSound(int id);
+
+    // GRAPHICS
+    void ChooseTileSet(int id);  // 21000-21999
+    void AddBackground();        // 27000
+    void ChooseBackground(int id);  // 27001-28000, 27001 being NONE
+    void ChooseSideTexture(int id);  // 28001-29000; the 2D edition has no sides to texture
+#if defined(ZORVEK_3D)
+    void ZoomDefault();
+    void ToggleView2D();
+#endif
+
+    // LAYOUT
+    void LoadLayoutFile();       // the file dialog
+    void ChooseLayout(int id);   // 22000-22999
+
+private:
+    void LoadLayoutAndDeal();
+};
