@@ -1,0 +1,246 @@
+#include "sound/sound_sdl.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "sound/midi_check.h"
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+// About 23 ms at 44.1 kHz: short enough that a click answers the mouse,
+// long enough that the MIDI synthesiser keeps up on a busy machine.
+constexpr int kBufferFrames = 1024;
+// Far beyond any tune; a bigger file is not read into memory at all.
+constexpr off_t kMaxMidiBytes = 4 << 20;
+// Effects share one channel, so a new effect cuts off the one still sounding.
+constexpr int kEffectChannel = 0;
+
+void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void DiscardAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints a screenful of configuration
+// errors while SDL probes it. SDL loads the library by its soname, so
+// installing a quiet handler in the same library beforehand silences that
+// probe. The library stays loaded for the rest of the process on purpose.
+void QuietenAlsa() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(
+        dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) {
+        setHandler(DiscardAlsaError);
+    }
+}
+
+bool RegularFile(const std::string& path, struct stat* info) {
+    return stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+bool ReadMidi(const std::string& path, std::string& bytes) {
+    struct stat info;
+    if (!RegularFile(path, &info) || info.st_size > kMaxMidiBytes) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && IsLoopableMidi(bytes);
+}
+
+}  // namespace
+
+struct SoundSDL::State {
+    // A cached effect is reloaded when its file was replaced on disk, as
+    // happens when the player adds a sound under an existing name.
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        off_t size = 0;
+        struct timespec modified = {};
+    };
+
+    bool sdlStarted = false;
+    bool deviceOpen = false;
+    bool midi = false;
+    std::map<std::string, Effect> effects;
+    Mix_Music* music = nullptr;
+    std::string musicBytes;  // the file as checked, and as the synthesiser reads it
+    bool musicPaused = false;
+
+    Mix_Chunk* LoadEffect(const std::string& path);
+    void StopMusic();
+};
+
+Mix_Chunk* SoundSDL::State::LoadEffect(const std::string& path) {
+    struct stat info;
+    if (!RegularFile(path, &info)) {
+        return nullptr;
+    }
+    Effect& cached = effects[path];
+    if (cached.chunk && cached.size == info.st_size &&
+        cached.modified.tv_sec == info.st_mtim.tv_sec &&
+        cached.modified.tv_nsec == info.st_mtim.tv_nsec) {
+        return cached.chunk;
+    }
+    if (cached.chunk) {
+        Mix_FreeChunk(cached.chunk);  // also silences it if it still plays
+    }
+    cached.chunk = Mix_LoadWAV(path.c_str());
+    cached.size = info.st_size;
+    cached.modified = info.st_mtim;
+    if (!cached.chunk) {
+        effects.erase(path);
+        return nullptr;
+    }
+    return cached.chunk;
+}
+
+void SoundSDL::State::StopMusic() {
+    if (music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    musicBytes.clear();
+    musicPaused = false;
+}
+
+std::vector<std::string> SoundSDL::DefaultSoundFonts() {
+    // The default-GM links are the system's choice among the installed
+    // General MIDI fonts; the named files cover a missing or broken link.
+    return {
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf3/MuseScore_General.sf3",
+    };
+}
+
+SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& soundFonts)
+    : state_(std::make_unique<State>()) {
+    // SDL serves only this player in the game; its messages would reach
+    // nobody but a terminal.
+    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
+    // The audio subsystem brings SDL's event layer along, which would turn
+    // SIGINT and SIGTERM into SDL events nobody reads: the game could no
+    // longer be stopped by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    QuietenAlsa();
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    state_->sdlStarted = true;
+    // SDL's dummy driver accepts everything and plays nothing: no device.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
+        return;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+        return;
+    }
+    state_->deviceOpen = true;
+    Mix_AllocateChannels(1);
+
+    // With a soundfont path that does not exist the synthesiser plays
+    // silence without complaint, so only a file that is there counts.
+    for (const std::string& font : soundFonts) {
+        struct stat info;
+        if (RegularFile(font, &info)) {
+            state_->midi = Mix_SetSoundFonts(font.c_str()) != 0 &&
+                           (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+            break;
+        }
+    }
+}
+
+SoundSDL::~SoundSDL() {
+    if (state_->deviceOpen) {
+        state_->StopMusic();
+        Mix_HaltChannel(-1);
+        for (auto& entry : state_->effects) {
+            Mix_FreeChunk(entry.second.chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (state_->sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SoundSDL::CanPlaySounds() {
+    return state_->deviceOpen;
+}
+
+bool SoundSDL::CanPlayMusic() {
+    return state_->deviceOpen && state_->midi;
+}
+
+void SoundSDL::PlayWave(const std::string& path) {
+    if (!state_->deviceOpen || path.empty()) {
+        return;
+    }
+    if (Mix_Chunk* chunk = state_->LoadEffect(path)) {
+        Mix_PlayChannel(kEffectChannel, chunk, 0);
+    }
+}
+
+void SoundSDL::PlayMusic(const std::string& folder, const std::string& name) {
+    state_->StopMusic();
+    if (name.empty() || !CanPlayMusic()) {
+        return;
+    }
+    // The bytes that were checked are the bytes that play, even if the file
+    // changes meanwhile.
+    std::string& bytes = state_->musicBytes;
+    if (!ReadMidi(folder + name, bytes)) {
+        bytes.clear();
+        return;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Music* music = source ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+    // -1 loops inside the synthesiser without a gap; the finished callback
+    // comes too late for a seamless restart.
+    if (music && Mix_PlayMusic(music, -1) == 0) {
+        state_->music = music;
+        return;
+    }
+    if (music) {
+        Mix_FreeMusic(music);
+    }
+    bytes.clear();
+}
+
+void SoundSDL::PauseMusic() {
+    if (state_->music && !state_->musicPaused) {
+        Mix_PauseMusic();
+        state_->musicPaused = true;
+    }
+}
+
+void SoundSDL::ResumeMusic() {
+    if (state_->music) {
+        Mix_ResumeMusic();
+    }
+    state_->musicPaused = false;
+}

@@ -1,0 +1,353 @@
+#include "sound/sound_sdl.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kBytesPerSecond = kRate * 2 * 2;  // 16-bit stereo
+// How far the mixer may run ahead of the file size we read: a few buffers.
+constexpr double kSlack = 0.15;
+// The disk driver writes exact zeros when nothing plays.
+constexpr double kSilence = 5.0;
+
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Le(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out += char((value >> (8 * i)) & 0xff);
+    }
+    return out;
+}
+
+// A mono 16-bit sine tone as a wave file.
+void WriteTone(const std::string& path, double seconds, double amplitude) {
+    int frames = int(seconds * kRate);
+    std::string data;
+    for (int i = 0; i < frames; ++i) {
+        double v = amplitude * std::sin(2 * M_PI * 440.0 * i / kRate);
+        data += Le(uint16_t(int16_t(std::lround(v))), 2);
+    }
+    std::string wave = "RIFF" + Le(36 + data.size(), 4) + "WAVE" + "fmt " + Le(16, 4) +
+                       Le(1, 2) + Le(1, 2) + Le(kRate, 4) + Le(kRate * 2, 4) + Le(2, 2) +
+                       Le(16, 2) + "data" + Le(data.size(), 4) + data;
+    WriteFile(path, wave);
+}
+
+// Half a second of music at 120 beats a minute: one short piano note at
+// the start, then rest until the end of the track. Each pass of a loop shows
+// as one fresh attack in the output.
+const std::string kLoopMidi = std::string(
+    "MThd\0\0\0\6\0\0\0\1\1\xe0"
+    "MTrk\0\0\0\x17"
+    "\0\xff\x51\3\x07\xa1\x20"  // tempo 500000 us a quarter
+    "\0\xc0\0"                  // piano
+    "\0\x90\x3c\x64"            // note on
+    "\x60\x80\x3c\0"            // note off after a fifth of a quarter
+    "\x83\0\xff\x2f\0",         // end of track at one quarter
+    45);
+
+// The header promises a longer track than the file holds.
+const std::string kTruncatedMidi = kLoopMidi.substr(0, 18) + "\0\0\x10\0" + kLoopMidi.substr(22, 10);
+
+// Points SDL's disk driver into a fresh folder and reads back what it wrote.
+class DiskOutput {
+public:
+    DiskOutput() {
+        char pattern[] = "/tmp/zorvek-sound-XXXXXX";
+        dir_ = mkdtemp(pattern) ? pattern : "";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+    }
+    ~DiskOutput() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    const std::string& Dir() const { return dir_; }
+    std::string Output() const { return dir_ + "/out.raw"; }
+
+    // The output written so far, in seconds.
+    double Mark() const {
+        struct stat info;
+        return stat(Output().c_str(), &info) == 0 ? info.st_size / kBytesPerSecond : 0.0;
+    }
+    // Reads the whole output; call after the player is gone so it is flushed.
+    void Load() {
+        std::ifstream in(Output(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples_.resize(bytes.size() / 2);
+        for (size_t i = 0; i < samples_.size(); ++i) {
+            samples_[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+        }
+    }
+    double Rms(double from, double to) const {
+        size_t a = Index(from), b = Index(to);
+        double sum = 0;
+        for (size_t i = a; i < b; ++i) {
+            sum += double(samples_[i]) * samples_[i];
+        }
+        return b > a ? std::sqrt(sum / (b - a)) : 0.0;
+    }
+    // Rising edges of the loudness in 50 ms frames: one for each note attack.
+    int Attacks(double from, double to, double level) const {
+        int count = 0;
+        bool loud = false;
+        for (double t = from; t + 0.05 <= to; t += 0.05) {
+            bool now = Rms(t, t + 0.05) > level;
+            count += now && !loud;
+            loud = now;
+        }
+        return count;
+    }
+    double Length() const { return samples_.size() * 2 / kBytesPerSecond; }
+
+private:
+    size_t Index(double seconds) const {
+        size_t i = size_t(std::max(0.0, seconds) * kRate) * 2;
+        return std::min(i, samples_.size());
+    }
+    std::string dir_;
+    std::vector<int16_t> samples_;
+};
+
+bool HaveSoundFont() {
+    for (const std::string& font : SoundSDL::DefaultSoundFonts()) {
+        if (fs::is_regular_file(font)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(SoundSDLEffects, EffectSoundsAndANewOneCutsOffTheOldOne) {
+    DiskOutput out;
+    std::string loud = out.Dir() + "/loud.wav";
+    std::string blip = out.Dir() + "/blip.wav";
+    WriteTone(loud, 1.0, 12000);
+    WriteTone(blip, 0.05, 3000);
+
+    double start, cut, end;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlaySounds());
+        start = out.Mark();
+        sound.PlayWave(loud);
+        Sleep(0.3);
+        cut = out.Mark();
+        sound.PlayWave(blip);
+        Sleep(0.45);
+        end = out.Mark();
+    }
+    out.Load();
+    double effect = out.Rms(start, cut);
+    double afterCut = out.Rms(cut + kSlack, end);
+    std::printf("RMS effect %.0f, after being replaced %.1f\n", effect, afterCut);
+    EXPECT_GT(effect, 2000.0);
+    EXPECT_LT(afterCut, kSilence) << "the long tone kept playing beside the new one";
+}
+
+TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
+    DiskOutput out;
+    std::string good = out.Dir() + "/good.wav";
+    WriteTone(good, 0.2, 8000);
+    WriteFile(out.Dir() + "/text.wav", "not a wave file at all");
+    std::string goodBytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        goodBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The RIFF and data sizes still promise the whole tone.
+    WriteFile(out.Dir() + "/truncated.wav", goodBytes.substr(0, 60));
+    const std::vector<std::string> bad = {
+        "", out.Dir() + "/missing.wav", out.Dir() + "/text.wav",
+        out.Dir() + "/truncated.wav", out.Dir(),
+    };
+
+    double start, end, after;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlaySounds());
+        start = out.Mark();
+        for (const std::string& path : bad) {
+            sound.PlayWave(path);
+            sound.PlayWave(path);  // the second time may come from a cache
+        }
+        Sleep(0.3);
+        end = out.Mark();
+        sound.PlayWave(good);
+        Sleep(0.2);
+        after = out.Mark();
+    }
+    out.Load();
+    EXPECT_LT(out.Rms(start, end), 300.0);
+    EXPECT_GT(out.Rms(end + kSlack / 2, after), 1000.0) << "a good effect after bad ones";
+}
+
+TEST(SoundSDLEffects, AWaveReplacedOnDiskIsReloaded) {
+    DiskOutput out;
+    std::string path = out.Dir() + "/Select.wav";
+    WriteTone(path, 0.2, 12000);
+    double first, end;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlaySounds());
+        sound.PlayWave(path);
+        Sleep(0.25);
+        WriteTone(path, 0.3, 0);  // another length, so the file visibly changed
+        first = out.Mark();
+        sound.PlayWave(path);
+        Sleep(0.25);
+        end = out.Mark();
+    }
+    out.Load();
+    EXPECT_LT(out.Rms(first + kSlack / 2, end), kSilence) << "the old sound came from the cache";
+}
+
+class SoundSDLMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveSoundFont()) {
+            GTEST_SKIP() << "no General MIDI soundfont installed";
+        }
+        WriteFile(out.Dir() + "/loop.mid", kLoopMidi);
+    }
+    DiskOutput out;
+};
+
+TEST_F(SoundSDLMusic, LoopsIsSilentWhilePausedResumesAndStopsAtOnce) {
+    double play, pause, resume, stop, end;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlayMusic());
+        play = out.Mark();
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        Sleep(1.4);
+        pause = out.Mark();
+        sound.PauseMusic();
+        sound.PauseMusic();  // a second deactivation changes nothing
+        Sleep(0.4);
+        resume = out.Mark();
+        sound.ResumeMusic();
+        Sleep(0.7);
+        stop = out.Mark();
+        sound.PlayMusic(out.Dir() + "/", "");
+        Sleep(0.35);
+        end = out.Mark();
+    }
+    out.Load();
+    double music = out.Rms(play, pause);
+    double paused = out.Rms(pause + kSlack, resume);
+    double resumed = out.Rms(resume + kSlack, stop);
+    double stopped = out.Rms(stop + kSlack, end);
+    std::printf("RMS music %.0f, paused %.1f, resumed %.0f, stopped %.1f\n", music, paused,
+                resumed, stopped);
+    EXPECT_GT(music, 300.0);
+    EXPECT_GE(out.Attacks(play, pause, 800.0), 2) << "the tune did not start again at its end";
+    EXPECT_LT(paused, kSilence);
+    EXPECT_GT(resumed, 300.0);
+    // Paused somewhere in a pass, it reaches the end within half a second
+    // of resuming and starts over.
+    EXPECT_GE(out.Attacks(resume, stop, 800.0), 1);
+    EXPECT_LT(stopped, kSilence);
+}
+
+TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
+    WriteFile(out.Dir() + "/text.mid", "not a MIDI file");
+    WriteFile(out.Dir() + "/truncated.mid", kTruncatedMidi);
+    const std::vector<std::string> bad = {"missing.mid", "text.mid", "truncated.mid"};
+
+    std::vector<double> marks;
+    double restart, restarted;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlayMusic());
+        for (const std::string& name : bad) {
+            sound.PlayMusic(out.Dir() + "/", "loop.mid");
+            Sleep(0.2);
+            marks.push_back(out.Mark());
+            sound.PlayMusic(out.Dir() + "/", name);
+            Sleep(0.3);
+            marks.push_back(out.Mark());
+        }
+        // Choosing a tune while the window is inactive starts it all the same.
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.PauseMusic();
+        restart = out.Mark();
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        Sleep(0.4);
+        restarted = out.Mark();
+    }
+    out.Load();
+    for (size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i]);
+        EXPECT_LT(out.Rms(marks[2 * i] + kSlack, marks[2 * i + 1]), kSilence);
+    }
+    EXPECT_GT(out.Rms(restart, restarted), 300.0);
+}
+
+TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {
+    if (!HaveSoundFont()) {
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    }
+    DiskOutput out;
+    std::vector<std::string> fallback = SoundSDL::DefaultSoundFonts();
+    fallback.insert(fallback.begin(), out.Dir() + "/missing.sf2");
+    struct Case {
+        std::vector<std::string> fonts;
+        bool music;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{out.Dir() + "/missing.sf2"}, false},
+        {{out.Dir()}, false},  // a folder is no soundfont
+        {fallback, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fonts.empty() ? "none" : c.fonts.front());
+        SoundSDL sound("Zorvek test", c.fonts);
+        EXPECT_TRUE(sound.CanPlaySounds());
+        EXPECT_EQ(c.music, sound.CanPlayMusic());
+    }
+}
+
+TEST(SoundSDLNoDevice, ReportsItCannotPlayAndEveryOperationIsHarmless) {
+    DiskOutput fixtures;
+    std::string wave = fixtures.Dir() + "/tone.wav";
+    WriteTone(wave, 0.1, 8000);
+    WriteFile(fixtures.Dir() + "/loop.mid", kLoopMidi);
+    for (const char* driver : {"dummy", "zorvek-no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        SoundSDL sound("Zorvek test");
+        EXPECT_FALSE(sound.CanPlaySounds());
+        EXPECT_FALSE(sound.CanPlayMusic());
+        sound.PlayWave(wave);
+        sound.PlayMusic(fixtures.Dir() + "/", "loop.mid");
+        sound.PauseMusic();
+        sound.ResumeMusic();
+        sound.PlayMusic(fixtures.Dir() + "/", "");
+    }
+}
+
+}  // namespace
