@@ -5,6 +5,11 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZORVEK_BLIT_SSSE3 1
+#endif
+
 PixelImage::PixelImage(int width, int height, int bytesPerPixel) {
     Create(width, height, bytesPerPixel);
 }
@@ -62,6 +67,95 @@ PixelImage PixelImage::Clone() const {
 
 namespace {
 
+// One row of an RGBA sprite onto an RGB picture, blended by the sprite's own
+// alpha: the 2D view composes every frame from these. Sprites are mostly
+// opaque runs, and each pixel of a run but the last moves with one 4-byte
+// load and store; the store's spare byte lands on the next pixel of the run,
+// which is written right after, so nothing outside the run changes.
+void BlitRgbaRowOntoRgb(const std::uint8_t* s, std::uint8_t* d, int count) {
+    int i = 0;
+    while (i < count) {
+        int end = i;
+        while (end < count && s[4 * end + 3] == 255) ++end;
+        for (; i + 1 < end; ++i) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, s + 4 * i, 4);
+            std::memcpy(d + 3 * i, &pixel, 4);
+        }
+        if (i < end) {
+            std::memcpy(d + 3 * i, s + 4 * i, 3);
+            ++i;
+        }
+        for (; i < count && s[4 * i + 3] != 255; ++i) {
+            const int a = s[4 * i + 3];
+            if (a == 0) continue;
+            std::uint8_t* q = d + 3 * i;
+            const std::uint8_t* p = s + 4 * i;
+            for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(q[c] + (p[c] - q[c]) * a / 255);
+        }
+    }
+}
+
+#if ZORVEK_BLIT_SSSE3
+// The same, 16 pixels at a time: a block that is wholly opaque is packed
+// from RGBA to RGB with a byte shuffle and stored as 48 bytes, a wholly
+// transparent one is skipped, and the rest (sprite corners, shadow pieces)
+// take the plain loop. A full frame is about a million sprite pixels, so
+// this is most of the time the view spends composing.
+__attribute__((target("ssse3"))) void BlitRgbaRowOntoRgbSsse3(const std::uint8_t* s, std::uint8_t* d,
+                                                              int count) {
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int i = 0;
+    while (i < count) {
+        // The last block of a row may reach back over pixels done already;
+        // it is only stored when wholly opaque, and copying an opaque pixel
+        // twice gives the same picture.
+        const int at = i + 16 <= count ? i : count - 16;
+        if (at < 0) break;
+        const std::uint8_t* p = s + 4 * at;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        const __m128i all = _mm_and_si128(_mm_and_si128(v0, v1), _mm_and_si128(v2, v3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(all, alpha), alpha)) != 0xFFFF) {
+            const __m128i any = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(any, alpha), _mm_setzero_si128())) != 0xFFFF)
+                BlitRgbaRowOntoRgb(s + 4 * i, d + 3 * i, std::min(16, count - i));
+            i += 16;
+            continue;
+        }
+        // Four times 12 bytes of RGB, joined into three 16-byte stores.
+        const __m128i c0 = _mm_shuffle_epi8(v0, pack);
+        const __m128i c1 = _mm_shuffle_epi8(v1, pack);
+        const __m128i c2 = _mm_shuffle_epi8(v2, pack);
+        const __m128i c3 = _mm_shuffle_epi8(v3, pack);
+        std::uint8_t* q = d + 3 * at;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_or_si128(c0, _mm_slli_si128(c1, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 16), _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
+        i += 16;
+    }
+    if (i < count) BlitRgbaRowOntoRgb(s + 4 * i, d + 3 * i, count - i);
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+void BlitRgbaRow(const std::uint8_t* s, std::uint8_t* d, int count) {
+#if ZORVEK_BLIT_SSSE3
+    if (HasSsse3()) {
+        BlitRgbaRowOntoRgbSsse3(s, d, count);
+        return;
+    }
+#endif
+    BlitRgbaRowOntoRgb(s, d, count);
+}
+
 // Shared by Blit and BlitFaded: `fixedAlpha` < 0 takes each pixel's own alpha.
 bool BlitRect(PixelImage& dst, const PixelImage& src, const PixelRect& from, const PixelRect& to,
               int fixedAlpha) {
@@ -86,6 +180,13 @@ bool BlitRect(PixelImage& dst, const PixelImage& src, const PixelRect& from, con
     const int sbpp = src.BytesPerPixel();
     const int dbpp = dst.BytesPerPixel();
     const int count = static_cast<int>(x1 - x0);
+    if (sbpp == 4 && dbpp == 3 && fixedAlpha < 0) {
+        for (long long oy = y0; oy < y1; ++oy) {
+            BlitRgbaRow(src.Row(static_cast<int>(from.y + oy)) + (from.x + x0) * 4,
+                               dst.Row(static_cast<int>(to.y + oy)) + (to.x + x0) * 3, count);
+        }
+        return true;
+    }
     for (long long oy = y0; oy < y1; ++oy) {
         const std::uint8_t* s =
             src.Row(static_cast<int>(from.y + oy)) + (from.x + x0) * sbpp;

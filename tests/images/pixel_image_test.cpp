@@ -200,6 +200,50 @@ TEST(PixelImage, GreyAndInvertedGrey) {
     }
 }
 
+// Rows wide enough for the 16-pixel blocks of the fast path, with opaque,
+// transparent and mixed blocks and a ragged end, clipped on both sides:
+// every pixel must come out as the one-pixel formula gives it, and no pixel
+// beside a sprite row may change.
+TEST(PixelImage, WideRgbaRowsOntoRgbMatchThePixelFormula) {
+    const int w = 16 * 5 + 7;
+    PixelImage sprite(w, 4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int block = x / 16;
+            // Opaque, transparent, all kinds, opaque or shaded, then opaque
+            // to the end so that the last block overlaps an opaque one.
+            const std::uint8_t a = block == 0 || block >= 4 ? 255
+                                 : block == 1              ? 0
+                                 : block == 2              ? static_cast<std::uint8_t>((x * 37 + y) % 256)
+                                                           : static_cast<std::uint8_t>(x % 3 == 0 ? 255 : 64);
+            sprite.SetPixel(x, y, PixelRgba{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 50),
+                                            static_cast<std::uint8_t>(255 - x), a});
+        }
+    }
+    for (int at : {0, 5, -9, 30}) {
+        SCOPED_TRACE(testing::Message() << "at x " << at);
+        PixelImage dst(w + 10, 6, 3);
+        for (int y = 0; y < dst.Height(); ++y)
+            for (int x = 0; x < dst.Width(); ++x)
+                dst.SetPixel(x, y, PixelRgba{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 40 + x),
+                                             static_cast<std::uint8_t>(x ^ y), 255});
+        const PixelImage before = dst.Clone();
+        ASSERT_TRUE(dst.Blit(sprite, at, 1));
+        for (int y = 0; y < dst.Height(); ++y) {
+            for (int x = 0; x < dst.Width(); ++x) {
+                PixelRgba want = before.GetPixel(x, y);
+                const int sx = x - at, sy = y - 1;
+                if (sx >= 0 && sx < w && sy >= 0 && sy < 4) {
+                    const PixelRgba p = sprite.GetPixel(sx, sy);
+                    auto mix = [&](int d, int c) { return static_cast<std::uint8_t>(d + (c - d) * p.a / 255); };
+                    want = PixelRgba{mix(want.r, p.r), mix(want.g, p.g), mix(want.b, p.b), 255};
+                }
+                ASSERT_EQ(dst.GetPixel(x, y), want) << "pixel " << x << ',' << y;
+            }
+        }
+    }
+}
+
 TEST(PixelImage, MoveAndClone) {
     PixelImage a(3, 3, 3);
     a.SetPixel(1, 1, PixelRgba{1, 2, 3, 255});
