@@ -311,6 +311,7 @@ bool RescalePlanned(const Resample::Filter& filter, int threads, const PixelImag
     parts = std::min(parts, destination.Height());
 
     std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(parts));  // no reallocation once threads run
     std::vector<char> results(static_cast<std::size_t>(parts), 1);
     const int height = destination.Height();
     int started = 1;
