@@ -1,0 +1,75 @@
+#include "dialogs/about_dlg.h"
+
+#include <wx/button.h>
+#include <wx/hyperlink.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/version.h>
+
+#include "dialogs/dialog_icons.h"
+#include "dialogs/dialog_text.h"
+
+const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
+const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2025 The Zorvek developers";
+
+namespace {
+wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
+}  // namespace
+
+wxString AboutDlg::LibraryNotice() {
+    // The toolkit's version is the one the program was built with.
+    return wxString("This software uses ") + wxVERSION_STRING + " which" +
+           "\n uses the JPEG, PNG, ZLIB and EXPAT libraries." +
+           "\nSo, this software is based in part on the\n work of the Independent JPEG Group." +
+           "\n\nThe Internet update uses wxDownloadFile and" + "\n wxDownloadEvent (both under wxWindows" +
+           "\n license) from The Zorvek developers.";
+}
+
+AboutDlg::AboutDlg(wxWindow* parent, const wxString& caption, const DialogGame& game)
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+    SetIcons(ZorvekIconBundle());
+    SetTitle(LabelText(game, Label::ABOUTCAPTION));
+
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    auto* title = new wxStaticText(this, ID_TITLE, FromUtf8(game.title));
+    title->SetFont(title->GetFont().Bold().Larger());
+    texts->Add(title, wxSizerFlags(0).Border(wxALL, 2));
+    texts->Add(new wxStaticText(this, ID_RIGHTS, FromUtf8(kRightsNotice)), wxSizerFlags(0).Border(wxALL, 2));
+    texts->Add(new wxStaticText(this, ID_THANKS, LabelText(game, Label::ABOUTCOPYRIGHT)),
+               wxSizerFlags(0).Border(wxALL, 2));
+
+    auto* picture = new wxBoxSizer(wxVERTICAL);
+    picture->Add(new wxStaticBitmap(this, ID_PICTURE, ZorvekIconBitmap(48)), wxSizerFlags(0).Border(wxALL, 4));
+
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(picture, Item(4));
+    head->Add(texts, Item(4));
+
+    auto* home = new wxStaticBoxSizer(new wxStaticBox(this, ID_HOME_BOX, LabelText(game, Label::ABOUTHOMEPAGE)),
+                                      wxVERTICAL);
+    home->Add(new wxHyperlinkCtrl(home->GetStaticBox(), wxID_ANY, kHomePage, kHomePage), Item(4));
+
+    auto* licence = new wxStaticBoxSizer(wxVERTICAL, this, "License information");
+    licence->Add(new wxStaticText(licence->GetStaticBox(), wxID_ANY, LibraryNotice()), Item(4));
+
+    auto* ok = new wxButton(this, wxID_OK, LabelText(game, Label::OK));
+    ok->SetDefault();
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    const wxSizerFlags box = wxSizerFlags(0).Border(wxALL, 4).Expand();
+    top->Add(head, Item(4));
+    top->Add(home, box);
+    top->Add(licence, box);
+#if defined(ZORVEK_3D)
+    top->Add(new wxStaticText(this, wxID_ANY,
+                              "OpenGL from " + FromUtf8(DialogView::GLVendor(game)) + "\non " +
+                                  FromUtf8(DialogView::GLRenderer(game)) + "\nversion " +
+                                  FromUtf8(DialogView::GLVersion(game))),
+             Item(4));
+#endif
+    top->Add(ok, Item(10));
+    SetSizerAndFit(top);
+    CentreOnParent(wxBOTH);
+}

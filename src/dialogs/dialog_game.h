@@ -1,0 +1,50 @@
+#pragma once
+
+// The game object as the options, colours and about dialogs see it: the
+// edition's view class, from which the command layer's ZorvekUI derives.
+//
+// Everything these dialogs ask of a view goes through the few functions
+// below, so that an edition's view can change its names without the
+// dialogs being rewritten.
+
+#if defined(ZORVEK_3D)
+#include "view3d/zorvek_gl.h"
+using DialogGame = ZorvekGL;
+#else
+#include "view2d/zorvek2d.h"
+using DialogGame = Zorvek2D;
+#endif
+
+namespace DialogView {
+
+#if defined(ZORVEK_3D)
+
+// Tile set textures, then the side texture, at the current TextureSize.
+inline void ReloadTextures(DialogGame& game) {
+    game.LoadTileTextures();
+    game.LoadSideTexture();
+}
+inline void PlaceTiles(DialogGame& game) { game.RebuildScene(); }
+// The clear colour and the level colours are read when the drawing state is set up.
+inline void ReinitDrawing(DialogGame& game) { game.InitGL(); }
+inline void RescaleSprites(DialogGame& game) {
+    game.tileImages.ScaleForWindow(game.canvasWidth, game.canvasHeight);
+    game.InitGL();
+}
+inline bool HasMultisample(const DialogGame& game) { return game.hasMultisample; }
+inline std::string GLVendor(const DialogGame& game) { return game.Vendor(); }
+inline std::string GLRenderer(const DialogGame& game) { return game.Renderer(); }
+inline std::string GLVersion(const DialogGame& game) { return game.Version(); }
+
+#else
+
+// New border, shadow or side colour: rebuild the sprites for the canvas and
+// show the board with them while the dialog is still open.
+inline void RescaleSprites(DialogGame& game) {
+    game.RebuildSprites();
+    game.Redraw();
+}
+
+#endif
+
+}  // namespace DialogView
