@@ -50,7 +50,8 @@ wxBoxSizer* ChangeColorsDlg::MakeRow(int row, int buttonId, const wxString& text
     // The buttons of all rows take the width of the widest, so the swatches
     // stand in one column.
     sizer->Add(button, wxSizerFlags(1).Border(wxALL, 2).Center());
-    auto* swatch = new wxPanel(this, swatchId, wxDefaultPosition, FromDIP(wxSize(32, 32)), 0);
+    // A thin frame keeps a swatch as pale as the dialog visible.
+    auto* swatch = new wxPanel(this, swatchId, wxDefaultPosition, FromDIP(wxSize(32, 32)), wxBORDER_SIMPLE);
     swatch->SetBackgroundColour(ToWx(Setting(row)));
     swatch->ClearBackground();
     sizer->Add(swatch, Item(2));

@@ -27,7 +27,7 @@ wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int value, int low, int high) {
 
 wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
 // The boxes share one width, so that their frames line up.
-wxSizerFlags Box() { return wxSizerFlags(0).Border(wxALL, 4).Expand(); }
+wxSizerFlags Box() { return wxSizerFlags(0).Border(wxALL, 6).Expand(); }
 }  // namespace
 
 ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game)

@@ -54,7 +54,8 @@ HallOfFameDlg::HallOfFameDlg(wxWindow* parent, const wxString& caption, const Zo
             sizer->Add(cell, wxSizerFlags(0).Border(wxALL, 2).Align(column >= 2 ? wxALIGN_CENTER_HORIZONTAL : 0));
             cells_[column][row] = cell;
         }
-        table->Add(sizer, wxSizerFlags(0).Border(wxALL, 4).Center());
+        // Wider gaps than the cells' own borders keep a long name off the time.
+        table->Add(sizer, wxSizerFlags(0).Border(wxLEFT | wxRIGHT, 10).Top());
     }
 
     auto* ok = new wxButton(this, wxID_OK, LabelText(game, Label::OK));

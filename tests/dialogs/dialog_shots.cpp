@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     const std::string out = std::string(argv[1]) + "/";
     const std::string language = argc > 2 ? argv[2] : "English.txt";
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    int toolkitArgc = 1;  // the toolkit would refuse our own arguments
+    if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit()) return 1;
     wxInitAllImageHandlers();
 
     const char* source = std::getenv("ZORVEK_SOURCE_DIR");
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     game.board.layoutFolder = data + "Layouts/";
     game.board.layoutFile = "Default.zvl";
     game.board.LoadLayout();
+    game.backgroundColor = Colour{32, 96, 64, 255};
+    game.sidesColor = Colour{184, 120, 24, 255};
     game.board.NewGame();
 
     auto* frame = new BoardFrame(game);
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     {
         ConfigDlg dialog(frame, wxEmptyString, game);
         dialog.Show();
+        dialog.FindWindow(wxID_OK)->SetFocus();
         ok &= Shoot(&dialog, out + "options.png");
     }
     {
