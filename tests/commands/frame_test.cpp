@@ -1,0 +1,356 @@
+// The real game under a display: start-up order, play with the mouse, the
+// frame's own handlers, and the settings written at exit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+
+#include "game_window.h"
+#include "shell/command_ids.h"
+
+namespace {
+
+std::string Text(int messageKey) { return zorvek.MessageTexts[messageKey]; }
+
+std::vector<std::uint8_t> Picture() {
+    const PixelImage& buffer = zorvek.backBuffer;
+    return std::vector<std::uint8_t>(buffer.Pixels(), buffer.Pixels() + buffer.Size());
+}
+
+std::pair<int, int> RemovablePair() {
+    zorvek.board.FindPairs(false);
+    EXPECT_GT(zorvek.board.pairCount, 0);
+    return {zorvek.board.pairs[0].a, zorvek.board.pairs[0].b};
+}
+
+bool MenuChecked(MyFrame* frame, int id) {
+    const wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    return item != nullptr && item->IsChecked();
+}
+
+// Optional screenshots of the whole screen while a test plays, for a person
+// to look at: set ZORVEK_TEST_SHOTS to a folder.
+void Screenshot(const std::string& name) {
+    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
+    if (folder == nullptr) return;
+    GameWindow::Pump(50);
+    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+}
+
+}  // namespace
+
+// The notice about the internet update belongs to a first start, and a
+// settings file of another version counts as none; both show it before the
+// window appears. The language choice comes first once it exists.
+TEST(GameStartUp, UpdateNoticeOnlyOnAFirstStartAndBeforeTheWindow) {
+    struct Case {
+        const char* name;
+        const char* settingsFirstLine;  // nullptr: no settings file
+        bool notice;
+    };
+    const Case cases[] = {
+        {"no settings file", nullptr, true},
+        {"another version's file", "; Zorvek 4.0 2D INI File, do not edit", true},
+        {"this version's file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWindow window;
+        if (c.settingsFirstLine != nullptr) {
+            window.WriteSettings(800, 600);
+            if (*c.settingsFirstLine) {
+                std::ofstream file(window.SettingsPath(), std::ios::binary);
+                file << c.settingsFirstLine << "\n";
+            }
+        }
+        ASSERT_TRUE(window.Start());
+        if (c.notice) {
+            ASSERT_EQ(window.dialogs.boxes.size(), 1u);
+            const DialogAnswers::Box& box = window.dialogs.boxes[0];
+            EXPECT_EQ(box.text, Text(Message::MesInternetUpdate));
+            EXPECT_EQ(box.caption, zorvek.title);
+            EXPECT_EQ(box.style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
+            EXPECT_FALSE(box.frameShown);
+            EXPECT_EQ(zorvek.languageFile, "English.txt");
+        } else {
+            EXPECT_TRUE(window.dialogs.boxes.empty());
+        }
+        EXPECT_EQ(window.dialogs.otherDialogs, 0);
+        EXPECT_EQ(zorvek.board.TilesLeft, 144);
+    }
+}
+
+TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    MyFrame* frame = window.Frame();
+
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_NE(window.StatusText().find("144"), std::string::npos) << window.StatusText();
+    EXPECT_EQ(frame->GetTitle().ToStdString(), zorvek.title + " - " + zorvek.board.layoutFile);
+    EXPECT_TRUE(frame->GetIcons().GetIconCount() >= 3);
+
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    std::vector<int> ids;
+    for (size_t i = 0; i < tools->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+        if (!tool->IsSeparator()) ids.push_back(tool->GetId());
+    }
+    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,     Cmd::PAUSE_CHRONO, Cmd::HINT,
+                                       Cmd::UNDO,        Cmd::SHUFFLE,      Cmd::USE_SOUNDS,   Cmd::HALL_OF_FAME,
+                                       Cmd::HELP_FILE,   Cmd::HELP_ABOUT,   Cmd::EXIT};
+    EXPECT_EQ(ids, expected);
+
+    ASSERT_NE(frame->Timer(), nullptr);
+    EXPECT_EQ(frame->Timer()->GetId(), Cmd::TIMER);
+    EXPECT_EQ(frame->Timer()->GetInterval(), 1000);
+    EXPECT_TRUE(frame->Timer()->IsRunning());
+
+    // The sound button is the menu entry: the setting and the entry's mark
+    // both follow it.
+    const bool before = zorvek.board.SoundEffects;
+    wxCommandEvent click(wxEVT_TOOL, Cmd::USE_SOUNDS);
+    click.SetEventObject(tools);
+    tools->ProcessWindowEvent(click);
+    EXPECT_EQ(zorvek.board.SoundEffects, !before);
+    if (frame->GetMenuBar()->FindItem(Cmd::USE_SOUNDS)) {
+        EXPECT_EQ(MenuChecked(frame, Cmd::USE_SOUNDS), !before);
+    }
+}
+
+TEST(GamePlay, ClickingAFreePairRemovesItAndARightClickUndoes) {
+    GameWindow window;
+    window.WriteSettings(1000, 760);
+    ASSERT_TRUE(window.Start());
+    ASSERT_TRUE(window.WaitFor([&] { return !window.StatusText().empty(); }));
+    const std::string statusBefore = window.StatusText();
+
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < kTileCount; ++i) places.push_back({zorvek.TileX(i), zorvek.TileY(i)});
+
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    for (int i = 0; i < kTileCount; ++i)
+        EXPECT_EQ(places[i], std::make_pair(zorvek.TileX(i), zorvek.TileY(i))) << "tile " << i << " moved";
+    EXPECT_TRUE(window.WaitFor([&] { return window.StatusText().find("142") != std::string::npos; }, 3000))
+        << window.StatusText();
+    EXPECT_NE(window.StatusText(), statusBefore);
+
+    window.Click(window.TileOnScreen(a), wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(window.WaitFor([] { return zorvek.board.TilesLeft == 144; }));
+    EXPECT_NE(zorvek.board.tiles[a].face, EmptyCell);
+    EXPECT_NE(zorvek.board.tiles[b].face, EmptyCell);
+    EXPECT_TRUE(window.dialogs.boxes.empty());
+}
+
+// The language files give Pause and Hint a plain letter; each press must
+// run its command exactly once, also while the canvas has the keyboard.
+TEST(GamePlay, PlainLetterShortcutsFireOnceWhileTheCanvasHasTheKeyboard) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    window.Canvas()->SetFocus();
+    window.Pump(50);
+
+    window.simulator.Char('h');
+    window.Pump(200);
+    EXPECT_EQ(zorvek.board.HintsUsed, 1);
+    EXPECT_TRUE(zorvek.board.HintShown);
+
+    const bool paused = zorvek.board.Paused;
+    window.simulator.Char('p');
+    window.Pump(200);
+    EXPECT_EQ(zorvek.board.Paused, !paused);
+}
+
+TEST(GamePlay, PauseShowsTheBlankFaceOnEveryTileAndKeepsTheShadows) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    ASSERT_FALSE(zorvek.board.Paused);
+    const std::vector<std::uint8_t> playing = Picture();
+
+    window.Frame()->ProcessCommand(Cmd::PAUSE_CHRONO);
+    window.Pump(50);
+    ASSERT_TRUE(zorvek.board.Paused);
+    const std::vector<std::uint8_t> paused = Picture();
+    EXPECT_NE(paused, playing);
+
+    // The same board with every face the blank one, drawn while playing.
+    std::uint8_t faces[kTileCount];
+    for (int i = 0; i < kTileCount; ++i) {
+        faces[i] = zorvek.board.tiles[i].face;
+        if (faces[i] != EmptyCell) zorvek.board.tiles[i].face = TileImages::kBlankFace;
+    }
+    zorvek.board.Paused = false;
+    zorvek.DrawBoard();
+    const std::vector<std::uint8_t> blank = Picture();
+    for (int i = 0; i < kTileCount; ++i) zorvek.board.tiles[i].face = faces[i];
+    zorvek.board.Paused = true;
+    EXPECT_TRUE(paused == blank) << "the paused picture is not the board with blank faces";
+
+    // A click while paused selects nothing.
+    const auto [a, b] = RemovablePair();
+    window.Click(window.TileOnScreen(a));
+    EXPECT_EQ(zorvek.board.SelectedTile, EmptyCell);
+
+    window.Frame()->ProcessCommand(Cmd::PAUSE_CHRONO);
+    window.Pump(50);
+    EXPECT_FALSE(zorvek.board.Paused);
+    EXPECT_TRUE(Picture() == playing);
+    (void)b;
+}
+
+TEST(GamePlay, EasyModeQuestionNoChangesNothingYesInvertsAndDeals) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    const bool easy = zorvek.board.EasyMode;
+    std::vector<std::uint8_t> faces;
+    for (const TileRecord& tile : zorvek.board.tiles) faces.push_back(tile.face);
+
+    window.dialogs.answer = wxID_NO;
+    window.Frame()->ProcessCommand(Cmd::EASYMODE);  // as if chosen from the menu: the mark toggles first
+    ASSERT_EQ(window.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(window.dialogs.boxes[0].text, Text(Message::MesEasyMode));
+    EXPECT_EQ(window.dialogs.boxes[0].style & (wxYES_NO | wxICON_INFORMATION), wxYES_NO | wxICON_INFORMATION);
+    EXPECT_EQ(zorvek.board.EasyMode, easy);
+    EXPECT_EQ(MenuChecked(window.Frame(), Cmd::EASYMODE), easy);
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    for (int i = 0; i < kTileCount; ++i) EXPECT_EQ(zorvek.board.tiles[i].face, faces[i]);
+
+    window.dialogs.answer = wxID_YES;
+    window.Frame()->ProcessCommand(Cmd::EASYMODE);
+    EXPECT_EQ(zorvek.board.EasyMode, !easy);
+    EXPECT_EQ(MenuChecked(window.Frame(), Cmd::EASYMODE), !easy);
+    EXPECT_EQ(zorvek.board.TilesLeft, 144);
+    EXPECT_EQ(zorvek.board.undoCount, 0);
+}
+
+TEST(GamePlay, ResizingReCentresTheBoard) {
+    GameWindow window;
+    window.WriteSettings(800, 600);
+    ASSERT_TRUE(window.Start());
+    const int border = zorvek.tileImages.borderSize;
+
+    auto expectCentred = [&] {
+        int left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
+        for (int i = 0; i < kTileCount; ++i) {
+            left = std::min(left, zorvek.TileX(i) + border);
+            right = std::max(right, zorvek.TileX(i) + border + zorvek.tileImages.FaceWidth());
+            top = std::min(top, zorvek.TileY(i));
+            bottom = std::max(bottom, zorvek.TileY(i) + zorvek.tileImages.FaceHeight());
+        }
+        const wxSize canvas = window.Canvas()->GetClientSize();
+        EXPECT_EQ(zorvek.backBuffer.Width(), canvas.x);
+        EXPECT_EQ(zorvek.backBuffer.Height(), canvas.y);
+        // The sides and shadows stick out on one side only: allow for them.
+        const double slack = zorvek.tileImages.borderSize * 5 + zorvek.tileImages.shadowSize + 2;
+        EXPECT_NEAR((left + right) / 2.0, canvas.x / 2.0, slack);
+        EXPECT_NEAR((top + bottom) / 2.0, canvas.y / 2.0, slack);
+    };
+    expectCentred();
+    const int widthBefore = zorvek.canvasWidth;
+
+    window.Frame()->SetSize(1200, 950);
+    ASSERT_TRUE(window.WaitFor([&] { return zorvek.canvasWidth == window.Canvas()->GetClientSize().x; }));
+    window.Pump(50);
+    EXPECT_GT(zorvek.canvasWidth, widthBefore);
+    expectCentred();
+}
+
+// A normal exit keeps the size the window had; the next start uses it and
+// centres the window.
+TEST(GameExit, ClosingTheFrameWritesTheSettingsWithTheWindowSize) {
+    GameWindow window;
+    window.WriteSettings(1000, 760);
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(window.Frame()->GetSize(), wxSize(1000, 760));
+
+    window.Frame()->SetSize(900, 700);
+    ASSERT_TRUE(window.WaitFor([] { return zorvek.link.Width() == 900 && zorvek.link.Height() == 700; }));
+    ASSERT_TRUE(window.Close());
+
+    std::ifstream file(window.SettingsPath(), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().rfind("; " + zorvek.title, 0), 0u) << text.str();
+    EXPECT_NE(text.str().find("WindowXSize        = 900"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("WindowYSize        = 700"), std::string::npos) << text.str();
+
+    ASSERT_TRUE(window.Start());
+    EXPECT_TRUE(window.dialogs.boxes.empty());
+    const wxRect screen = wxGetClientDisplayRect();
+    const wxRect placed = window.Frame()->GetRect();
+    EXPECT_EQ(placed.GetSize(), wxSize(900, 700));
+    EXPECT_NEAR(placed.x, screen.x + (screen.width - 900) / 2, 2);
+    EXPECT_NEAR(placed.y, screen.y + (screen.height - 700) / 2, 2);
+}
+
+TEST(GameHelp, EachHelpCommandReplacesTheHelpWindowWithOneOnTheLanguagesBook) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        window.Frame()->ProcessCommand(Cmd::HELP_FILE);
+        window.Pump(100);
+        wxHtmlHelpController* help = window.Frame()->HelpController();
+        ASSERT_NE(help, nullptr);
+        ASSERT_NE(help->GetFrame(), nullptr);
+        EXPECT_TRUE(help->GetFrame()->IsShown());
+        // The main frame and one help window: the first one has gone.
+        EXPECT_EQ(wxTopLevelWindows.GetCount(), 2u);
+        const wxHtmlBookRecArray& books = help->GetHelpData()->GetBookRecArray();
+        ASSERT_EQ(books.size(), 1u);
+        EXPECT_NE(books[0].GetBookFile().Find("English.zip"), wxNOT_FOUND) << books[0].GetBookFile();
+        EXPECT_FALSE(books[0].GetTitle().empty());
+    }
+    EXPECT_EQ(window.dialogs.otherDialogs, 0);
+    ASSERT_TRUE(window.Close());
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+}
+
+// The whole game with the mouse alone: the pairs in the order the easy deal
+// was built on, each clicked where it is drawn.
+TEST(GamePlay, AWholeGameIsWonWithTheMouse) {
+    GameWindow window;
+    window.WriteSettings(1100, 850, "\nEasyMode           = 1\n");
+    ASSERT_TRUE(window.Start());
+    ASSERT_TRUE(zorvek.board.EasyMode);
+    Screenshot("00-start");
+    std::uint8_t order[kTileCount];
+    std::copy(std::begin(zorvek.board.dealOrder), std::end(zorvek.board.dealOrder), order);
+    for (int k = 0; k < kTileCount / 2; ++k) {
+        const int a = order[2 * k], b = order[2 * k + 1];
+        if (k == 20) {
+            window.Click(window.TileOnScreen(a));
+            Screenshot("20-selected");
+            window.Click(window.TileOnScreen(b));
+        } else {
+            ASSERT_TRUE(window.RemovePair(a, b)) << "pair " << k;
+        }
+        if (k == 20 || k == 40) Screenshot(std::to_string(k) + "-fading");
+    }
+    EXPECT_EQ(zorvek.board.TilesLeft, 0);
+    EXPECT_TRUE(zorvek.board.GameOver);
+    EXPECT_TRUE(window.WaitFor([&] { return window.StatusText().find(Text(Message::MesStatusWin)) != std::string::npos; }))
+        << window.StatusText();
+    Screenshot("99-won");
+}

@@ -1,0 +1,124 @@
+#include "game_window.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/app.h>
+#include <wx/statusbr.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "shell/my_app.h"
+
+int DialogAnswers::Enter(wxDialog* dialog) {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        const wxFrame* frame = zorvek.link.Frame();
+        boxes.push_back({std::string(box->GetMessage().utf8_str()), std::string(box->GetCaption().utf8_str()),
+                         box->GetMessageDialogStyle(), frame != nullptr && frame->IsShown()});
+        return answer;
+    }
+    ++otherDialogs;
+    return wxID_CANCEL;
+}
+
+GameWindow::GameWindow() {
+    char pattern[] = "/tmp/zorvek-gui-XXXXXX";
+    home_ = mkdtemp(pattern) ? pattern : "";
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+}
+
+GameWindow::~GameWindow() {
+    if (frame_ != nullptr && !shutDown_) Close();
+    if (!home_.empty()) std::filesystem::remove_all(home_);
+}
+
+std::string GameWindow::SettingsPath() const { return home_ + "/.config/Zorvek/Zorvek2D.ini"; }
+
+void GameWindow::WriteSettings(int width, int height, const std::string& moreLines) {
+    std::filesystem::create_directories(home_ + "/.config/Zorvek");
+    std::ofstream file(SettingsPath(), std::ios::binary);
+    file << "; " << zorvek.title << " INI File, do not edit\n"
+         << "\nWindowXSize        = " << width << "\nWindowYSize        = " << height << "\n"
+         << moreLines;
+}
+
+bool GameWindow::Start() {
+    // The game object outlives every start; each must find it as the
+    // program finds it at its one start.
+    zorvek.ready = false;
+    zorvek.effectRunning = false;
+    zorvek.canvasWidth = zorvek.canvasHeight = 0;
+    shutDown_ = false;
+    if (!wxTheApp->OnInit()) return false;
+    frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), MyFrame);
+    if (frame_ == nullptr) return false;
+    const bool shown = WaitFor([this] {
+        return frame_->IsShownOnScreen() && zorvek.ready && zorvek.backBuffer.HasPixels() &&
+               zorvek.canvasWidth == Canvas()->GetClientSize().x;
+    });
+    Pump(100);
+    return shown;
+}
+
+bool GameWindow::Close() {
+    if (frame_ == nullptr) return false;
+    MyFrame* frame = frame_;
+    frame->Close(true);
+    const bool gone = WaitFor([frame] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
+    MyApp::ShutDownGame();
+    shutDown_ = true;
+    frame_ = nullptr;
+    return gone;
+}
+
+wxWindow* GameWindow::Canvas() const { return wxWindow::FindWindowByName("panel", frame_); }
+
+std::string GameWindow::StatusText() const {
+    wxStatusBar* bar = frame_->GetStatusBar();
+    return bar ? std::string(bar->GetStatusText(0).utf8_str()) : std::string();
+}
+
+bool GameWindow::WaitFor(const std::function<bool()>& done, int milliseconds) {
+    wxStopWatch watch;
+    while (!done()) {
+        if (watch.Time() > milliseconds) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+void GameWindow::Pump(int milliseconds) {
+    wxStopWatch watch;
+    do {
+        wxTheApp->Yield(true);
+        // Idle time: the fading of a removed pair and the deletion of closed
+        // windows both happen there.
+        while (wxTheApp->ProcessIdle() && watch.Time() < milliseconds) {
+        }
+        wxMilliSleep(2);
+    } while (watch.Time() < milliseconds);
+}
+
+wxPoint GameWindow::TileOnScreen(int tile) const {
+    const int x = zorvek.TileX(tile) + zorvek.tileImages.borderSize + zorvek.tileImages.FaceWidth() / 2;
+    const int y = zorvek.TileY(tile) + zorvek.tileImages.FaceHeight() / 2;
+    return Canvas()->ClientToScreen(wxPoint(x, y));
+}
+
+void GameWindow::Click(const wxPoint& screen, int button) {
+    simulator.MouseMove(screen);
+    Pump(30);
+    simulator.MouseClick(button);
+    Pump(30);
+}
+
+bool GameWindow::RemovePair(int a, int b) {
+    Click(TileOnScreen(a));
+    Click(TileOnScreen(b));
+    return WaitFor([a, b] {
+        return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell;
+    });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Starts the real main frame in a fresh user folder and drives it: modal
+// dialogs are answered without being shown (a shown GTK message box would
+// wait for a click that never comes), and the event loop is pumped while a
+// test waits for the game to react.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include "shell/my_frame.h"
+
+class DialogAnswers : public wxModalDialogHook {
+public:
+    struct Box {
+        std::string text, caption;
+        long style;
+        bool frameShown;  // was the main frame on screen when it appeared
+    };
+
+    DialogAnswers() { Register(); }
+    ~DialogAnswers() override { Unregister(); }
+
+    int answer = wxID_OK;
+    std::vector<Box> boxes;
+    int otherDialogs = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
+
+class GameWindow {
+public:
+    // A fresh user folder (HOME and XDG_CONFIG_HOME point into it).
+    GameWindow();
+    // Closes the frame if a test left it open, shuts the game down as the
+    // program's exit does, and removes the folder.
+    ~GameWindow();
+
+    std::string SettingsPath() const;
+    // A settings file of this version with a window of this size.
+    void WriteSettings(int width, int height, const std::string& moreLines = "");
+
+    // MyApp::OnInit; then waits until the board is on screen.
+    bool Start();
+    // Closes the frame as its close box does and waits until it is gone,
+    // then runs the game's part of the program's exit.
+    bool Close();
+
+    MyFrame* Frame() const { return frame_; }
+    wxWindow* Canvas() const;
+    std::string StatusText() const;
+
+    // Runs the event loop until done() or the time is up.
+    static bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+    static void Pump(int milliseconds);
+
+    // Screen point of the middle of a tile's face.
+    wxPoint TileOnScreen(int tile) const;
+    void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
+    // Clicks both tiles of a pair and waits until they are gone.
+    bool RemovePair(int a, int b);
+
+    DialogAnswers dialogs;
+    wxUIActionSimulator simulator;
+
+private:
+    std::string home_;
+    MyFrame* frame_ = nullptr;
+    bool shutDown_ = false;
+};
