@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -167,7 +168,7 @@ TEST_F(Renderer, ResizingCentresTheBoardAndRemovingTilesNeverMovesIt) {
 
     std::vector<std::pair<int, int>> before;
     for (int t = 0; t < kTileCount; ++t) before.emplace_back(game.TileX(t), game.TileY(t));
-    // Everything but one tile in the middle is gone, the outermost first.
+    // Every tile but one is gone, the outermost ones included.
     for (int t = 0; t < kTileCount; ++t)
         if (t != Tile(kUnder)) game.board.tiles[t].face = EmptyCell;
     game.RebuildScene();
