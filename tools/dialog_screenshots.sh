@@ -1,6 +1,7 @@
 #!/bin/sh
 # Pictures of the dialogs for the help books: runs dialog_shots from a build
-# folder under Xvfb and writes help/images/{options,colours,halloffame,about}.png.
+# folder under Xvfb and writes help/images/ (options, colours, halloffame, about,
+# winnername, language).png.
 #
 # Run: tools/dialog_screenshots.sh [build folder]   (needs xvfb-run and ImageMagick)
 set -eu
@@ -15,6 +16,6 @@ trap 'rm -rf "$out"' EXIT INT TERM
 xvfb-run -a -s "-screen 0 1280x1024x24" env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
     ZORVEK_SOURCE_DIR="$root" "$shots" "$out" </dev/null
 mkdir -p "$root/help/images"
-for name in options colours halloffame about; do
+for name in options colours halloffame about winnername language; do
     cp "$out/$name.png" "$root/help/images/$name.png"
 done

@@ -2,6 +2,10 @@
 
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
 
 #include "core/zorvek.h"
 #include "dialogs/dialog_text.h"
@@ -24,6 +28,14 @@ void ChooseLanguage(wxWindow* parent, Zorvek& game) {
     wxSingleChoiceDialog dialog(parent, "Please choose a language :", FromUtf8(game.title), choices,
                                 static_cast<void**>(nullptr),
                                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxOK | wxCENTRE);
+    // The toolkit sizes the list for a few entries; show them all, up to a dozen.
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            const int rows = std::min<int>(choices.size(), 12);
+            list->SetMinSize(wxSize(list->FromDIP(220), list->GetCharHeight() * (rows * 3 + 2) / 2));
+        }
+    }
+    if (dialog.GetSizer()) dialog.GetSizer()->SetSizeHints(&dialog);
     dialog.SetSelection(PreselectedLanguage(game));
     dialog.CentreOnScreen(wxBOTH);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -5,7 +5,9 @@
 //
 // Everything these dialogs ask of a view goes through the few functions
 // below, so that an edition's view can change its names without the
-// dialogs being rewritten.
+// dialogs being rewritten. Besides, the 3D dialogs read and write these
+// settings of the 3D view directly: moveBoard, rotationAngle, bumpMapping,
+// bumpTranslate, textureSize, multiSample, nbSamples and levelColors[5].
 
 #if defined(ZORVEK_3D)
 #include "view3d/zorvek_gl.h"

@@ -20,6 +20,7 @@
 
 #include "dialogs/about_dlg.h"
 #include "dialogs/change_colors_dlg.h"
+#include "dialogs/choose_language.h"
 #include "dialogs/config_dlg.h"
 #include "dialogs/hall_of_fame_dlg.h"
 
@@ -133,6 +134,28 @@ int main(int argc, char** argv) {
         dialog.Show();
         ok &= Shoot(&dialog, out + "about.png");
     }
+    // The two standard dialogs: pictured from inside their modal loops.
+    auto shootModal = [&](const std::string& name) {
+        wxTheApp->CallAfter([&ok, &out, name] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(window);
+                if (dialog && dialog->IsModal()) {
+                    ok &= Shoot(dialog, out + name);
+                    dialog->EndModal(wxID_CANCEL);
+                }
+            }
+        });
+    };
+    game.board.scores[kScoreEntries - 1].timeText = "00:06:40";
+    game.playerName = "Mira";
+    shootModal("winnername.png");
+    AskWinnerName(frame, game);
+    game.languageFiles.Clear();
+    for (const char* name : {"Deutsch.txt", "English.txt", "Espa\xC3\xB1ol.txt", "Fran\xC3\xA7" "ais.txt", "Italiano.txt"})
+        game.languageFiles.Insert(name);
+    game.languageFile = "English.txt";
+    shootModal("language.png");
+    ChooseLanguage(frame, game);
     ok &= Shoot(frame, out + "board.png");
 
     game.link.SetFrame(nullptr);
