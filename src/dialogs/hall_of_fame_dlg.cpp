@@ -13,6 +13,13 @@ namespace {
 // Zero hints or shuffles leave the cell blank, so that a clean game stands out.
 wxString CountText(int count) { return count == 0 ? wxString() : wxString::Format("%d", count); }
 
+// A name as long as the file allows (64 KiB) would stretch the table past
+// the screen; the rest of such a name is left out of the table only.
+wxString ShownName(const std::string& name) {
+    const wxString text = FromUtf8(name);
+    return text.length() <= HallOfFameDlg::kNameLength ? text : text.Left(HallOfFameDlg::kNameLength - 1) + L"\u2026";
+}
+
 // The name goes into one line of the settings file and into the hall of
 // fame: a pasted line break would start a new settings line.
 wxString OneLine(wxString name) {
@@ -43,7 +50,7 @@ HallOfFameDlg::HallOfFameDlg(wxWindow* parent, const wxString& caption, const Zo
             const ScoreEntry& entry = game.board.scores[row];
             wxString text;
             switch (column) {
-                case 0: text = FromUtf8(entry.name); break;
+                case 0: text = ShownName(entry.name); break;
                 case 1: text = FromUtf8(entry.timeText); break;
                 case 2: text = CountText(entry.hints); break;
                 default: text = CountText(entry.shuffles); break;

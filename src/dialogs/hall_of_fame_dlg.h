@@ -15,6 +15,7 @@
 class HallOfFameDlg : public wxDialog {
 public:
     static constexpr int kRows = 10;
+    static constexpr std::size_t kNameLength = 40;  // longer names end in an ellipsis
 
     // A snapshot of game's table; caption is replaced by the language's.
     HallOfFameDlg(wxWindow* parent, const wxString& caption, const Zorvek& game);

@@ -22,6 +22,7 @@ TEST_F(HallOfFame, TenRowsAlwaysWithBlankCellsForNothingUsed) {
     SetEntry(game.board.scores[0], "Ann\xC3\xA9", 65, 0, 0);
     SetEntry(game.board.scores[1], "Bob", 3700, 3, 0);
     SetEntry(game.board.scores[2], "", 4000, 0, 12);
+    SetEntry(game.board.scores[3], std::string(5000, 'W'), 4100, 0, 0);
     HallOfFameDlg dialog(frame, wxEmptyString, game);
     EXPECT_EQ(dialog.GetTitle(), "Hall of fame");
 
@@ -29,7 +30,8 @@ TEST_F(HallOfFame, TenRowsAlwaysWithBlankCellsForNothingUsed) {
         {wxString::FromUTF8("Ann\xC3\xA9"), "00:01:05", "", ""},
         {"Bob", "01:01:40", "3", ""},
         {"", "01:06:40", "", "12"},
-    };  // rows 3-9: empty entries, blank in every column
+        {wxString('W', 39) + L"\u2026", "01:08:20", "", ""},  // a huge name is cut in the table
+    };  // rows 4-9: empty entries, blank in every column
     for (int row = 0; row < HallOfFameDlg::kRows; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(dialog.Cell(row, column), expected[row][column]) << "row " << row << " column " << column;
