@@ -5,6 +5,7 @@
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
 
+#include "dialogs/choose_language.h"
 #include "shell/command_ids.h"
 
 namespace {
@@ -20,9 +21,8 @@ bool ZorvekUI::StartUp() {
                     languageFiles);
     const bool firstRun = !IsSettingsFileCurrent();
     if (firstRun) {
-        // The player's own choice of language, once the language choice
-        // dialog exists, is made here, before the settings are read.
         languageFile = ZorvekFiles::kDefaultLanguage;
+        ::ChooseLanguage(link.Frame(), *this);
     }
     if (!LoadSettings()) return false;
     if (!InitView()) return false;

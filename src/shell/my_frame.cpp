@@ -9,7 +9,12 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "dialogs/about_dlg.h"
+#include "dialogs/change_colors_dlg.h"
+#include "dialogs/config_dlg.h"
+#include "dialogs/hall_of_fame_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/image_preload.h"
 #include "shell/toolbar.h"
 #include "sound/sound_sdl.h"
 #include "view2d/my2d_canvas.h"
@@ -104,14 +109,19 @@ MyFrame::MyFrame(const wxString& title)
     zorvek.link.SetFrame(this);
     zorvek.SetSoundPlayer(std::make_unique<SoundSDL>(zorvek.title));
     if (!zorvek.StartUp()) return;
+    InstallHallOfFameDialogs(this, zorvek);
+    // The pictures are read while the window is built and shown, and drawn
+    // as soon as they are there.
+    auto images = std::make_shared<ImagePreload>(
+        zorvek.tileSetsFolder + zorvek.tileSetFile,
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.backgroundsFolder + zorvek.backgroundFile);
 
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
     auto* canvas = new My2DCanvas(this, zorvek);
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
-    zorvek.LoadBackground();
-    zorvek.LoadTileSet();
+    CallAfter([images] { images->HandTo(zorvek); });
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
@@ -180,14 +190,28 @@ void MyFrame::OnShowChrono(wxCommandEvent&) { zorvek.ToggleShowChrono(); }
 
 // The colours and options dialogs change the game's settings in memory; the
 // picture then shows the result.
-void MyFrame::OnChangeColors(wxCommandEvent&) { zorvek.Redraw(); }
-void MyFrame::OnConfig(wxCommandEvent&) { zorvek.Redraw(); }
+void MyFrame::OnChangeColors(wxCommandEvent&) {
+    {
+        ChangeColorsDlg dialog(this, wxEmptyString, zorvek);
+        dialog.ShowModal();
+    }
+    zorvek.Redraw();
+}
+
+void MyFrame::OnConfig(wxCommandEvent&) {
+    {
+        ConfigDlg dialog(this, wxEmptyString, zorvek);
+        dialog.ShowModal();
+    }
+    zorvek.Redraw();
+}
 
 // The download selection rebuilds the menus when it installed files.
 void MyFrame::OnDownload(wxCommandEvent&) {}
 
 void MyFrame::OnHallOfFame(wxCommandEvent&) {
-    if (zorvek.showHallOfFame) zorvek.showHallOfFame();
+    HallOfFameDlg dialog(this, wxEmptyString, zorvek);
+    dialog.ShowModal();
 }
 
 void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
@@ -203,7 +227,10 @@ void MyFrame::OnHelp(wxCommandEvent&) {
     help_->DisplayContents();
 }
 
-void MyFrame::OnAbout(wxCommandEvent&) {}
+void MyFrame::OnAbout(wxCommandEvent&) {
+    AboutDlg dialog(this, "About", zorvek);
+    dialog.ShowModal();
+}
 void MyFrame::OnUseSounds(wxCommandEvent&) { zorvek.ToggleSoundEffects(); }
 void MyFrame::OnMessageWhenLose(wxCommandEvent&) { zorvek.ToggleMessageWhenLose(); }
 void MyFrame::OnEditLayout(wxCommandEvent&) {}

@@ -49,14 +49,14 @@ void Screenshot(const std::string& name) {
 
 }  // namespace
 
-// The notice about the internet update belongs to a first start, and a
-// settings file of another version counts as none; both show it before the
-// window appears. The language choice comes first once it exists.
-TEST(GameStartUp, UpdateNoticeOnlyOnAFirstStartAndBeforeTheWindow) {
+// A first start asks for the language before anything is read, then shows
+// the notice about the internet update in that language, both before the
+// window appears. A settings file of another version counts as none.
+TEST(GameStartUp, FirstStartAsksTheLanguageThenShowsTheUpdateNoticeBeforeTheWindow) {
     struct Case {
         const char* name;
         const char* settingsFirstLine;  // nullptr: no settings file
-        bool notice;
+        bool firstStart;
     };
     const Case cases[] = {
         {"no settings file", nullptr, true},
@@ -66,28 +66,38 @@ TEST(GameStartUp, UpdateNoticeOnlyOnAFirstStartAndBeforeTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWindow window;
+        window.dialogs.language = "Deutsch";
         if (c.settingsFirstLine != nullptr) {
-            window.WriteSettings(800, 600);
+            window.WriteSettings(800, 600, "\nLanguage           = \"Italiano.txt\"\n");
             if (*c.settingsFirstLine) {
                 std::ofstream file(window.SettingsPath(), std::ios::binary);
                 file << c.settingsFirstLine << "\n";
             }
         }
         ASSERT_TRUE(window.Start());
-        if (c.notice) {
+        if (c.firstStart) {
+            EXPECT_EQ(window.dialogs.order, (std::vector<std::string>{"wxSingleChoiceDialog", "message"}));
             ASSERT_EQ(window.dialogs.boxes.size(), 1u);
             const DialogAnswers::Box& box = window.dialogs.boxes[0];
+            EXPECT_EQ(zorvek.languageFile, "Deutsch.txt");
             EXPECT_EQ(box.text, Text(Message::MesInternetUpdate));
             EXPECT_EQ(box.caption, zorvek.title);
             EXPECT_EQ(box.style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
             EXPECT_FALSE(box.frameShown);
-            EXPECT_EQ(zorvek.languageFile, "English.txt");
         } else {
-            EXPECT_TRUE(window.dialogs.boxes.empty());
+            EXPECT_TRUE(window.dialogs.order.empty());
+            EXPECT_EQ(zorvek.languageFile, "Italiano.txt");
         }
-        EXPECT_EQ(window.dialogs.otherDialogs, 0);
         EXPECT_EQ(zorvek.board.TilesLeft, 144);
     }
+}
+
+// Cancelling the choice keeps English.
+TEST(GameStartUp, CancelledLanguageChoiceStartsInEnglish) {
+    GameWindow window;
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(window.dialogs.order, (std::vector<std::string>{"wxSingleChoiceDialog", "message"}));
+    EXPECT_EQ(zorvek.languageFile, "English.txt");
 }
 
 TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
@@ -322,7 +332,7 @@ TEST(GameHelp, EachHelpCommandReplacesTheHelpWindowWithOneOnTheLanguagesBook) {
         EXPECT_NE(books[0].GetBookFile().Find("English.zip"), wxNOT_FOUND) << books[0].GetBookFile();
         EXPECT_FALSE(books[0].GetTitle().empty());
     }
-    EXPECT_EQ(window.dialogs.otherDialogs, 0);
+    EXPECT_TRUE(window.dialogs.order.empty());
     ASSERT_TRUE(window.Close());
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
 }

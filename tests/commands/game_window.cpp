@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -17,9 +19,21 @@ int DialogAnswers::Enter(wxDialog* dialog) {
         const wxFrame* frame = zorvek.link.Frame();
         boxes.push_back({std::string(box->GetMessage().utf8_str()), std::string(box->GetCaption().utf8_str()),
                          box->GetMessageDialogStyle(), frame != nullptr && frame->IsShown()});
+        order.push_back("message");
         return answer;
     }
     ++otherDialogs;
+    order.push_back(wxString(dialog->GetClassInfo()->GetClassName()).ToStdString());
+    if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog); choice && !language.empty()) {
+        for (wxWindow* child : choice->GetChildren()) {
+            if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                const int index = list->FindString(wxString::FromUTF8(language.c_str()));
+                if (index == wxNOT_FOUND) return wxID_CANCEL;
+                choice->SetSelection(index);
+                return wxID_OK;
+            }
+        }
+    }
     return wxID_CANCEL;
 }
 
@@ -57,7 +71,7 @@ bool GameWindow::Start() {
     if (frame_ == nullptr) return false;
     const bool shown = WaitFor([this] {
         return frame_->IsShownOnScreen() && zorvek.ready && zorvek.backBuffer.HasPixels() &&
-               zorvek.canvasWidth == Canvas()->GetClientSize().x;
+               zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
     return shown;

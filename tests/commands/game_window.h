@@ -27,8 +27,14 @@ public:
     ~DialogAnswers() override { Unregister(); }
 
     int answer = wxID_OK;
+    // The first start's language choice is answered with this entry, or
+    // cancelled while it is empty.
+    std::string language;
+
     std::vector<Box> boxes;
-    int otherDialogs = 0;
+    // Every dialog in the order it came: "message" or the dialog's class.
+    std::vector<std::string> order;
+    int otherDialogs = 0;  // not message boxes
 
 protected:
     int Enter(wxDialog* dialog) override;

@@ -1,0 +1,39 @@
+#include "shell/image_preload.h"
+
+#include <utility>
+
+#include "view2d/zorvek2d.h"
+
+namespace {
+
+std::future<PixelImage> ReadLater(const std::string& path) {
+    return std::async(std::launch::async, [path] {
+        PixelImage image;
+        if (!path.empty() && !image.LoadFromFile(path)) image.Clear();
+        return image;
+    });
+}
+
+}  // namespace
+
+ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath)
+    : tileSet_(ReadLater(tileSetPath)), background_(ReadLater(backgroundPath)) {}
+
+// A frame closed before the pictures arrived still waits for its readers.
+ImagePreload::~ImagePreload() = default;
+
+void ImagePreload::HandTo(Zorvek2D& view) {
+    if (tileSet_.valid()) {
+        PixelImage tiles = tileSet_.get();
+        if (tiles.HasPixels()) {
+            view.tileImages.SetLoadedImage(std::move(tiles));
+            view.RebuildSprites();
+        }
+    }
+    if (background_.valid()) {
+        view.scaledBackground.Clear();
+        view.loadedBackground = background_.get();
+        view.ScaleBackground();
+    }
+    view.Redraw();
+}
