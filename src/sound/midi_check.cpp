@@ -180,32 +180,29 @@ double Seconds(const TempoMap& tempos, uint64_t endTicks, uint32_t division) {
 
 }  // namespace
 
-bool IsLoopableMidi(const std::string& bytes) {
+double MidiSeconds(const std::string& bytes) {
     Reader file(bytes, 0, bytes.size());
     uint32_t headerLength, format, tracks, division;
     if (!file.Tag("MThd") || !file.Number(4, headerLength) || headerLength != 6 ||
         !file.Number(2, format) || !file.Number(2, tracks) || !file.Number(2, division)) {
-        return false;
+        return 0;
     }
     // Only metrical time: SMPTE time codes set the top bit of the division.
     if (format > 1 || tracks == 0 || tracks > kMaxTracks || division == 0 ||
         (division & 0x8000)) {
-        return false;
+        return 0;
     }
     TempoMap tempos;
     uint64_t endTicks = 0;
     for (uint32_t found = 0; found < tracks;) {
         bool isTrack = file.Tag("MTrk");
         uint32_t length;
-        if (!isTrack && (!file.Skip(4))) {
-            return false;
-        }
-        if (!file.Number(4, length)) {
-            return false;
+        if ((!isTrack && !file.Skip(4)) || !file.Number(4, length)) {
+            return 0;
         }
         size_t start = file.Pos();
         if (!file.Skip(length)) {
-            return false;
+            return 0;
         }
         if (!isTrack) {
             continue;  // chunks of other kinds are allowed and ignored
@@ -213,10 +210,14 @@ bool IsLoopableMidi(const std::string& bytes) {
         Reader track(bytes, start, start + length);
         uint64_t ticks;
         if (!ReadTrack(track, tempos, ticks)) {
-            return false;
+            return 0;
         }
         endTicks = std::max(endTicks, ticks);
         ++found;
     }
-    return Seconds(tempos, endTicks, division) >= kShortestLoopSeconds;
+    return Seconds(tempos, endTicks, division);
+}
+
+bool IsLoopableMidi(const std::string& bytes) {
+    return MidiSeconds(bytes) >= kShortestLoopSeconds;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// True when bytes hold a Standard MIDI File that the synthesiser can loop.
+// Checks a Standard MIDI File before the synthesiser gets it.
 //
 // The check is stricter than the synthesiser's own reader on purpose. Told to
 // loop endlessly, the synthesiser retries a file it cannot read, or one that
@@ -10,4 +10,10 @@
 // stalls and every later mixer call blocks. So a file passes only when every
 // chunk and event is well formed and the tune lasts at least a tenth of a
 // second.
+
+// How long one pass of the tune lasts, in seconds, following its tempo
+// changes; 0 when bytes are not a well-formed Standard MIDI File.
+double MidiSeconds(const std::string& bytes);
+
+// True when bytes are well formed and last long enough to loop.
 bool IsLoopableMidi(const std::string& bytes);

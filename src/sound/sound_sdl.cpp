@@ -29,24 +29,33 @@ void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 void DiscardAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// On a machine without a sound card ALSA prints a screenful of configuration
-// errors while SDL probes it. SDL loads the library by its soname, so
-// installing a quiet handler in the same library beforehand silences that
-// probe. The library stays loaded for the rest of the process on purpose.
-void QuietenAlsa() {
+using FluidLogFunction = void (*)(int, const char*, void*);
+constexpr int kFluidLogLevels = 5;  // panic, error, warning, information, debug
+
+// Two libraries below SDL write straight to stderr: on a machine without a
+// sound card ALSA prints a screenful of configuration errors while SDL probes
+// it, and the MIDI synthesiser reports every file it dislikes. Both keep a
+// process-wide handler, so setting it in the library SDL loads by the same
+// soname silences them. The libraries stay loaded on purpose.
+void QuietenLibraries() {
     static bool done = false;
     if (done) {
         return;
     }
     done = true;
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) {
-        return;
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(
+            dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) {
+            setHandler(DiscardAlsaError);
+        }
     }
-    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(
-        dlsym(alsa, "snd_lib_error_set_handler"));
-    if (setHandler) {
-        setHandler(DiscardAlsaError);
+    if (void* fluid = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL)) {
+        auto setLog = reinterpret_cast<FluidLogFunction (*)(int, FluidLogFunction, void*)>(
+            dlsym(fluid, "fluid_set_log_function"));
+        for (int level = 0; setLog && level < kFluidLogLevels; ++level) {
+            setLog(level, nullptr, nullptr);
+        }
     }
 }
 
@@ -142,7 +151,7 @@ SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& s
     // SIGINT and SIGTERM into SDL events nobody reads: the game could no
     // longer be stopped by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    QuietenAlsa();
+    QuietenLibraries();
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
 

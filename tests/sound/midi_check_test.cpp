@@ -95,4 +95,14 @@ TEST(IsLoopableMidi, AcceptsWellFormedTunesAndRefusesWhatWouldStallTheSynthesise
     }
 }
 
+TEST(MidiSeconds, FollowsTempoChangesFromAnyTrack) {
+    // Two quarter notes: the first at 120 beats a minute, the second at 60,
+    // the change written in the conductor track.
+    std::string tune = Header(1, 2) +
+                       Chunk("MTrk", Bytes({0x83, 0x60, 0xff, 0x51, 3, 0x0f, 0x42, 0x40}) + kEnd) +
+                       Chunk("MTrk", kNote + kNote + kEnd);
+    EXPECT_DOUBLE_EQ(1.5, MidiSeconds(tune));
+    EXPECT_DOUBLE_EQ(0.0, MidiSeconds("MThd"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,10 +25,6 @@ constexpr double kBytesPerSecond = kRate * 2 * 2;  // 16-bit stereo
 constexpr double kSlack = 0.15;
 // The disk driver writes exact zeros when nothing plays.
 constexpr double kSilence = 5.0;
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -92,6 +89,17 @@ public:
         struct stat info;
         return stat(Output().c_str(), &info) == 0 ? info.st_size / kBytesPerSecond : 0.0;
     }
+    // Waits until this much more output is written. Counting output instead
+    // of wall time keeps the tests right on a machine too busy to mix in
+    // real time.
+    void Play(double seconds) const {
+        double target = Mark() + seconds;
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration<double>(5 + 20 * seconds);
+        while (Mark() < target && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     // Reads the whole output; call after the player is gone so it is flushed.
     void Load() {
         std::ifstream in(Output(), std::ios::binary);
@@ -153,10 +161,10 @@ TEST(SoundSDLEffects, EffectSoundsAndANewOneCutsOffTheOldOne) {
         ASSERT_TRUE(sound.CanPlaySounds());
         start = out.Mark();
         sound.PlayWave(loud);
-        Sleep(0.3);
+        out.Play(0.3);
         cut = out.Mark();
         sound.PlayWave(blip);
-        Sleep(0.45);
+        out.Play(0.45);
         end = out.Mark();
     }
     out.Load();
@@ -193,10 +201,10 @@ TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
             sound.PlayWave(path);
             sound.PlayWave(path);  // the second time may come from a cache
         }
-        Sleep(0.3);
+        out.Play(0.3);
         end = out.Mark();
         sound.PlayWave(good);
-        Sleep(0.2);
+        out.Play(0.2);
         after = out.Mark();
     }
     out.Load();
@@ -213,11 +221,11 @@ TEST(SoundSDLEffects, AWaveReplacedOnDiskIsReloaded) {
         SoundSDL sound("Zorvek test");
         ASSERT_TRUE(sound.CanPlaySounds());
         sound.PlayWave(path);
-        Sleep(0.25);
+        out.Play(0.25);
         WriteTone(path, 0.3, 0);  // another length, so the file visibly changed
         first = out.Mark();
         sound.PlayWave(path);
-        Sleep(0.25);
+        out.Play(0.25);
         end = out.Mark();
     }
     out.Load();
@@ -231,7 +239,11 @@ protected:
             GTEST_SKIP() << "no General MIDI soundfont installed";
         }
         WriteFile(out.Dir() + "/loop.mid", kLoopMidi);
+        // A tune the synthesiser cannot loop hangs the mixer for good: fail
+        // the test instead of waiting for that.
+        alarm(10);
     }
+    void TearDown() override { alarm(0); }
     DiskOutput out;
 };
 
@@ -242,17 +254,17 @@ TEST_F(SoundSDLMusic, LoopsIsSilentWhilePausedResumesAndStopsAtOnce) {
         ASSERT_TRUE(sound.CanPlayMusic());
         play = out.Mark();
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
-        Sleep(1.4);
+        out.Play(1.4);
         pause = out.Mark();
         sound.PauseMusic();
         sound.PauseMusic();  // a second deactivation changes nothing
-        Sleep(0.4);
+        out.Play(0.4);
         resume = out.Mark();
         sound.ResumeMusic();
-        Sleep(0.7);
+        out.Play(0.7);
         stop = out.Mark();
         sound.PlayMusic(out.Dir() + "/", "");
-        Sleep(0.35);
+        out.Play(0.35);
         end = out.Mark();
     }
     out.Load();
@@ -284,10 +296,10 @@ TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
         ASSERT_TRUE(sound.CanPlayMusic());
         for (const std::string& name : bad) {
             sound.PlayMusic(out.Dir() + "/", "loop.mid");
-            Sleep(0.2);
+            out.Play(0.2);
             marks.push_back(out.Mark());
             sound.PlayMusic(out.Dir() + "/", name);
-            Sleep(0.3);
+            out.Play(0.3);
             marks.push_back(out.Mark());
         }
         // Choosing a tune while the window is inactive starts it all the same.
@@ -295,7 +307,7 @@ TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
         sound.PauseMusic();
         restart = out.Mark();
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
-        Sleep(0.4);
+        out.Play(0.4);
         restarted = out.Mark();
     }
     out.Load();
