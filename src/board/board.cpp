@@ -180,64 +180,53 @@ void Board::ComputeShadows() {
         return empty(level, row, column) && occupied(level - 1, row, column);
     };
 
-    for (int l = 1; l < kLevels; ++l) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const int t = anchored(l, r, c);
-                if (t < 0) continue;
-                std::uint8_t* f = shadows[t].flag;
-                if (r < 18 && shadowed(l, r + 2, c)) f[1] = 1;
-                if (r < 18 && c < 33 && shadowed(l, r + 2, c + 1)) f[3] = 1;
-                if (f[1] && f[3]) f[2] = 1;
-                if (c < 32 && shadowed(l, r, c + 2)) f[7] = 1;
-                if (r < 19 && c < 32 && shadowed(l, r + 1, c + 2)) f[5] = 1;
-                if (f[5] && f[7]) f[6] = 1;
-                if (r < 18 && c < 32 && (f[3] || f[5]) && shadowed(l, r + 2, c + 2)) f[4] = 1;
-            }
-        }
-    }
+    // Each pass visits the anchors of the tiles still present on levels 1-4.
+    auto forEachRaisedTile = [&](auto&& pass) {
+        for (int l = 1; l < kLevels; ++l)
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kColumns; ++c) {
+                    const int t = anchored(l, r, c);
+                    if (t >= 0) pass(l, r, c, shadows[t].flag);
+                }
+    };
 
-    for (int l = 1; l < kLevels; ++l) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const int t = anchored(l, r, c);
-                if (t < 0) continue;
-                std::uint8_t* f = shadows[t].flag;
-                if (c < 32) {
-                    const int u = anchored(l, r, c + 2);
-                    if (u >= 0 && f[3] && shadows[u].flag[1]) shadows[u].flag[0] = 1;
-                }
-                if (r >= 2) {
-                    const int u = anchored(l, r - 2, c);
-                    if (u >= 0 && f[7] && shadows[u].flag[5]) f[8] = 1;
-                }
-            }
-        }
-    }
+    forEachRaisedTile([&](int l, int r, int c, std::uint8_t* f) {
+        if (r < 18 && shadowed(l, r + 2, c)) f[1] = 1;
+        if (r < 18 && c < 33 && shadowed(l, r + 2, c + 1)) f[3] = 1;
+        if (f[1] && f[3]) f[2] = 1;
+        if (c < 32 && shadowed(l, r, c + 2)) f[7] = 1;
+        if (r < 19 && c < 32 && shadowed(l, r + 1, c + 2)) f[5] = 1;
+        if (f[5] && f[7]) f[6] = 1;
+        if (r < 18 && c < 32 && (f[3] || f[5]) && shadowed(l, r + 2, c + 2)) f[4] = 1;
+    });
 
-    for (int l = 1; l < kLevels; ++l) {
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const int t = anchored(l, r, c);
-                if (t < 0) continue;
-                std::uint8_t* f = shadows[t].flag;
-                if (c < 32) {
-                    const int u = anchored(l, r, c + 2);
-                    if (u >= 0 && shadows[u].flag[0] && shadows[u].flag[1]) f[4] = 0;
-                }
-                if (r < 18) {
-                    const int u = anchored(l, r + 2, c);
-                    if (u >= 0 && shadows[u].flag[7] && shadows[u].flag[8]) f[4] = 0;
-                }
-                if (r < 18 && c < 32 && anchored(l, r + 2, c + 2) >= 0 && f[5]) {
-                    f[5] = 0;
-                    f[9] = 1;
-                }
-                if (r < 19 && c < 32 && anchored(l, r + 1, c + 2) >= 0 && f[7]) {
-                    f[7] = 0;
-                    f[10] = 1;
-                }
-            }
+    forEachRaisedTile([&](int l, int r, int c, std::uint8_t* f) {
+        if (c < 32) {
+            const int u = anchored(l, r, c + 2);
+            if (u >= 0 && f[3] && shadows[u].flag[1]) shadows[u].flag[0] = 1;
         }
-    }
+        if (r >= 2) {
+            const int u = anchored(l, r - 2, c);
+            if (u >= 0 && f[7] && shadows[u].flag[5]) f[8] = 1;
+        }
+    });
+
+    forEachRaisedTile([&](int l, int r, int c, std::uint8_t* f) {
+        if (c < 32) {
+            const int u = anchored(l, r, c + 2);
+            if (u >= 0 && shadows[u].flag[0] && shadows[u].flag[1]) f[4] = 0;
+        }
+        if (r < 18) {
+            const int u = anchored(l, r + 2, c);
+            if (u >= 0 && shadows[u].flag[7] && shadows[u].flag[8]) f[4] = 0;
+        }
+        if (r < 18 && c < 32 && anchored(l, r + 2, c + 2) >= 0 && f[5]) {
+            f[5] = 0;
+            f[9] = 1;
+        }
+        if (r < 19 && c < 32 && anchored(l, r + 1, c + 2) >= 0 && f[7]) {
+            f[7] = 0;
+            f[10] = 1;
+        }
+    });
 }
