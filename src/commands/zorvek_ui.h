@@ -75,7 +75,14 @@ public:
     // LAYOUT
     void LoadLayoutFile();       // the file dialog
     void ChooseLayout(int id);   // 22000-22999
+    // The layout editor (layout_editor.cpp). EDIT_LAYOUT enters and leaves
+    // it; NEW_LAYOUT empties the layout being built; SAVE_LAYOUT asks for a
+    // name in the editor, for a file in play, and writes that layout.
+    void EditLayout();
+    void NewLayout();
+    void SaveLayoutFile();
 
 private:
     void LoadLayoutAndDeal();
+    void RenumberEditorGrid();
 };

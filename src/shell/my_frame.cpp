@@ -215,7 +215,7 @@ void MyFrame::OnHallOfFame(wxCommandEvent&) {
 }
 
 void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
-void MyFrame::OnSaveLayout(wxCommandEvent&) {}
+void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
     std::string path = zorvek.languageFolder;
@@ -233,8 +233,8 @@ void MyFrame::OnAbout(wxCommandEvent&) {
 }
 void MyFrame::OnUseSounds(wxCommandEvent&) { zorvek.ToggleSoundEffects(); }
 void MyFrame::OnMessageWhenLose(wxCommandEvent&) { zorvek.ToggleMessageWhenLose(); }
-void MyFrame::OnEditLayout(wxCommandEvent&) {}
-void MyFrame::OnNewLayout(wxCommandEvent&) {}
+void MyFrame::OnEditLayout(wxCommandEvent&) { zorvek.EditLayout(); }
+void MyFrame::OnNewLayout(wxCommandEvent&) { zorvek.NewLayout(); }
 
 #if defined(ZORVEK_3D)
 void MyFrame::OnZoomDefault(wxCommandEvent&) { zorvek.ZoomDefault(); }

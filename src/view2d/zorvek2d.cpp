@@ -243,7 +243,12 @@ void Zorvek2D::ClickInEditor(int x, int y, bool remove) {
                 // A cleared block may have cut into two tiles: the rebuild
                 // restores the bodies of the anchors that are left.
                 editor.RebuildFromMask();
+                // Drawn in tile-number order, which must put the tiles in
+                // front after those whose sides they cover.
+                editor.NumberTiles();
                 link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
+                // The status bar counts the tiles placed.
+                UpdateStatusText();
                 return;
             }
         }
