@@ -1,5 +1,9 @@
 #include "shell/image_preload.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "view2d/zorvek2d.h"
@@ -8,6 +12,9 @@ namespace {
 
 std::future<PixelImage> ReadLater(const std::string& path) {
     return std::async(std::launch::async, [path] {
+        // Below the thread that builds the window: on a busy machine the
+        // window comes first, the pictures a moment later.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         PixelImage image;
         if (!path.empty() && !image.LoadFromFile(path)) image.Clear();
         return image;

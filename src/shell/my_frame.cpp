@@ -1,5 +1,6 @@
 #include "shell/my_frame.h"
 
+#include <future>
 #include <memory>
 
 #include <wx/accel.h>
@@ -101,13 +102,19 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
 wxEND_EVENT_TABLE()
 
-MyFrame::MyFrame(const wxString& title)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {
+MyFrame::MyFrame(const wxString& title) {
+    // Opening the sound device takes about as long as making the window;
+    // the player is made on a worker thread meanwhile.
+    std::future<std::unique_ptr<Sound>> player =
+        std::async(std::launch::async, [name = zorvek.title]() -> std::unique_ptr<Sound> {
+            return std::make_unique<SoundSDL>(name);
+        });
+    Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());
     help_ = nullptr;
     timer_ = nullptr;
     zorvek.link.SetFrame(this);
-    zorvek.SetSoundPlayer(std::make_unique<SoundSDL>(zorvek.title));
+    zorvek.SetSoundPlayer(player.get());
     if (!zorvek.StartUp()) return;
     InstallHallOfFameDialogs(this, zorvek);
     // The pictures are read while the window is built and shown, and drawn
