@@ -15,25 +15,19 @@ import os
 
 from PIL import Image
 
+from tileface import grid_cell
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "docs", "images")
 GAP = 4
 PAPER = (70, 96, 70)
 
 
-def cell(index):
-    if index < 27:
-        return index % 9, index // 9
-    if index < 35:
-        return index - 27, 3
-    return index - 35, 4
-
-
 def sheet(src, fw, fh):
     cw, ch = src.width // 9, src.height // 5
     out = Image.new("RGB", (GAP + 9 * (fw + GAP), GAP + 5 * (fh + GAP)), PAPER)
     for i in range(43):
-        col, row = cell(i)
+        col, row = grid_cell(i)
         face = src.crop((col * cw, row * ch, (col + 1) * cw, (row + 1) * ch))
         face = face.resize((fw, fh), Image.LANCZOS)
         out.paste(face, (GAP + col * (fw + GAP), GAP + row * (fh + GAP)))
