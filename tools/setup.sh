@@ -51,9 +51,18 @@ test)
     # Everything, GUI tests included, on a virtual display. GUI tests are
     # marked to run one at a time.
     cd build
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+    status=0
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
         env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-        ctest --output-on-failure -j"$jobs" </dev/null
+        ctest --output-on-failure -j"$jobs" </dev/null | tee ctest.log || status=1
+    # ctest's own exit status is lost in the pipe; its summary tells it.
+    summary=$(grep -E "tests passed|tests failed" ctest.log | tail -n 1)
+    case "$summary" in
+    "100% tests passed"*) ;;
+    *) status=1 ;;
+    esac
+    echo "$summary"
+    exit "$status"
     ;;
 *)
     echo "usage: $0 [run|test|build]" >&2
