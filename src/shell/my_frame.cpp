@@ -22,6 +22,10 @@
 
 ZorvekUI zorvek;
 
+MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& title) -> std::unique_ptr<Sound> {
+    return std::make_unique<SoundSDL>(title);
+};
+
 namespace {
 
 // Toolbar, contents panel, print button, shown modally.
@@ -106,8 +110,8 @@ MyFrame::MyFrame(const wxString& title) {
     // Opening the sound device takes about as long as making the window;
     // the player is made on a worker thread meanwhile.
     std::future<std::unique_ptr<Sound>> player =
-        std::async(std::launch::async, [name = zorvek.title]() -> std::unique_ptr<Sound> {
-            return std::make_unique<SoundSDL>(name);
+        std::async(std::launch::async, [name = zorvek.title, make = makeSoundPlayer]() -> std::unique_ptr<Sound> {
+            return make ? make(name) : nullptr;
         });
     Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());

@@ -6,6 +6,10 @@
 // game object or into a dialog. The whole start-up of the game happens in
 // its constructor.
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include <wx/frame.h>
 
 #include "commands/zorvek_ui.h"
@@ -26,6 +30,11 @@ public:
     // not start).
     wxHtmlHelpController* HelpController() const { return help_; }
     wxTimer* Timer() const { return timer_; }
+
+    // Makes the sound player from the window title; it runs on a worker
+    // thread while the window is built. Tests put a player of their own here.
+    using SoundPlayerFactory = std::function<std::unique_ptr<Sound>(const std::string& title)>;
+    static SoundPlayerFactory makeSoundPlayer;
 
 private:
     void CreateStatusLine();
