@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/version.h>
 
-#include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_text.h"
+#include "shell/program_icons.h"
 
 const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
 const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2025 The Zorvek developers";
@@ -29,7 +29,7 @@ wxString AboutDlg::LibraryNotice() {
 
 AboutDlg::AboutDlg(wxWindow* parent, const wxString& caption, const DialogGame& game)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-    SetIcons(ZorvekIconBundle());
+    SetIcons(ProgramIcons());
     SetTitle(LabelText(game, Label::ABOUTCAPTION));
 
     auto* texts = new wxBoxSizer(wxVERTICAL);
@@ -41,7 +41,7 @@ AboutDlg::AboutDlg(wxWindow* parent, const wxString& caption, const DialogGame& 
                wxSizerFlags(0).Border(wxALL, 2));
 
     auto* picture = new wxBoxSizer(wxVERTICAL);
-    picture->Add(new wxStaticBitmap(this, ID_PICTURE, ZorvekIconBitmap(48)), wxSizerFlags(0).Border(wxALL, 4));
+    picture->Add(new wxStaticBitmap(this, ID_PICTURE, ProgramIconBitmap(48)), wxSizerFlags(0).Border(wxALL, 4));
 
     auto* head = new wxBoxSizer(wxHORIZONTAL);
     head->Add(picture, Item(4));

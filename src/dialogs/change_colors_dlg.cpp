@@ -6,8 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_text.h"
+#include "shell/program_icons.h"
 
 namespace {
 wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
@@ -18,7 +18,7 @@ wxColour ToWx(const Colour& c) { return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE);
 ChangeColorsDlg::ChangeColorsDlg(wxWindow* parent, const wxString& caption, DialogGame& game)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       game_(game) {
-    SetIcons(ZorvekIconBundle());
+    SetIcons(ProgramIcons());
     SetTitle(LabelText(game, Label::COLORSCAPTION));
     auto* top = new wxBoxSizer(wxVERTICAL);
 

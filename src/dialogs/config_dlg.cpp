@@ -12,8 +12,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_text.h"
+#include "shell/program_icons.h"
 
 namespace {
 // A spin control that starts out empty and then shows value within [low, high].
@@ -33,7 +33,7 @@ wxSizerFlags Box() { return wxSizerFlags(0).Border(wxALL, 6).Expand(); }
 ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       game_(game) {
-    SetIcons(ZorvekIconBundle());
+    SetIcons(ProgramIcons());
     SetTitle(LabelText(game, Label::CONFIGCAPTION));
     auto* top = new wxBoxSizer(wxVERTICAL);
 

@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
-#include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_text.h"
+#include "shell/program_icons.h"
 
 namespace {
 // Zero hints or shuffles leave the cell blank, so that a clean game stands out.
@@ -31,7 +31,7 @@ wxString OneLine(wxString name) {
 
 HallOfFameDlg::HallOfFameDlg(wxWindow* parent, const wxString& caption, const Zorvek& game)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
-    SetIcons(ZorvekIconBundle());
+    SetIcons(ProgramIcons());
     SetTitle(LabelText(game, Label::HALLFAMECAPTION));
 
     auto* table = new wxStaticBoxSizer(wxHORIZONTAL, this);

@@ -16,6 +16,7 @@
 #include "dialogs/hall_of_fame_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/image_preload.h"
+#include "shell/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_sdl.h"
 #include "view2d/my2d_canvas.h"

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_icons.h"
+#include "shell/program_icons.h"
 
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -25,7 +25,7 @@ Png AppIconPng(int size) {
 }
 }  // namespace
 
-wxBitmap ZorvekIconBitmap(int size) {
+wxBitmap ProgramIconBitmap(int size) {
     const Png png = AppIconPng(size);
     wxMemoryInputStream stream(png.bytes, png.size);
     // PNG reading needs its handler; the application registers all of them,
@@ -35,10 +35,10 @@ wxBitmap ZorvekIconBitmap(int size) {
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
-wxIconBundle ZorvekIconBundle() {
+wxIconBundle ProgramIcons() {
     wxIconBundle bundle;
     for (int size : {16, 32, 48}) {
-        const wxBitmap bitmap = ZorvekIconBitmap(size);
+        const wxBitmap bitmap = ProgramIconBitmap(size);
         if (!bitmap.IsOk()) continue;
         wxIcon icon;
         icon.CopyFromBitmap(bitmap);

@@ -1,9 +1,6 @@
 #include "shell/toolbar.h"
 
-#include <iterator>
-
 #include <wx/frame.h>
-#include <wx/icon.h>
 #include <wx/stockitem.h>
 #include <wx/toolbar.h>
 
@@ -75,23 +72,4 @@ wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], cons
     }
     bar->Realize();
     return bar;
-}
-
-wxIconBundle ProgramIcons() {
-    wxIconBundle icons;
-#if defined(ZORVEK_3D)
-    const unsigned char* pngs[] = {kAppIcon3D_16, kAppIcon3D_32, kAppIcon3D_48};
-    const std::size_t sizes[] = {sizeof kAppIcon3D_16, sizeof kAppIcon3D_32, sizeof kAppIcon3D_48};
-#else
-    const unsigned char* pngs[] = {kAppIcon2D_16, kAppIcon2D_32, kAppIcon2D_48};
-    const std::size_t sizes[] = {sizeof kAppIcon2D_16, sizeof kAppIcon2D_32, sizeof kAppIcon2D_48};
-#endif
-    for (std::size_t i = 0; i < std::size(pngs); ++i) {
-        const wxBitmap bitmap = BitmapFromPng(pngs[i], sizes[i]);
-        if (!bitmap.IsOk()) continue;
-        wxIcon icon;
-        icon.CopyFromBitmap(bitmap);
-        icons.AddIcon(icon);
-    }
-    return icons;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-// The main frame's toolbar and the program's own icons, both drawn by
-// tools/make_icons.py and built into the program as PNG data.
+// The main frame's toolbar, its icons drawn by tools/make_icons.py and built
+// into the program as PNG data.
 
 #include <string>
 
 #include <wx/bitmap.h>
-#include <wx/iconbndl.h>
 
 class wxFrame;
 class wxToolBar;
@@ -16,9 +15,6 @@ class wxToolBar;
 // texts of the current language. The toolbar is built once; a later change
 // of language does not rebuild it.
 wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], const std::string toolTexts[]);
-
-// The window icon of this edition in 16, 32 and 48 pixels.
-wxIconBundle ProgramIcons();
 
 // A bitmap from PNG bytes; invalid when the bytes are not a PNG.
 wxBitmap BitmapFromPng(const unsigned char* data, std::size_t size);
