@@ -8,15 +8,12 @@
 #include <wx/stattext.h>
 #include <wx/version.h>
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
 #include "shell/program_icons.h"
 
 const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
 const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2025 The Zorvek developers";
-
-namespace {
-wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
-}  // namespace
 
 wxString AboutDlg::LibraryNotice() {
     // The toolkit's version is the one the program was built with.

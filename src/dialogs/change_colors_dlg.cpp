@@ -6,12 +6,11 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
 #include "shell/program_icons.h"
 
 namespace {
-wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
-
 wxColour ToWx(const Colour& c) { return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE); }
 }  // namespace
 

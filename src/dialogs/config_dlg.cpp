@@ -12,6 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
 #include "shell/program_icons.h"
 
@@ -25,7 +26,6 @@ wxSpinCtrl* MakeSpin(wxWindow* parent, int id, int value, int low, int high) {
     return spin;
 }
 
-wxSizerFlags Item(int border) { return wxSizerFlags(0).Border(wxALL, border).Center(); }
 // The boxes share one width, so that their frames line up.
 wxSizerFlags Box() { return wxSizerFlags(0).Border(wxALL, 6).Expand(); }
 }  // namespace
