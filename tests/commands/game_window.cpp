@@ -64,6 +64,8 @@ bool GameWindow::Start() {
     // program finds it at its one start.
     zorvek.ready = false;
     zorvek.effectRunning = false;
+    // A test that ended in the layout editor must not start the next in it.
+    zorvek.editorMode = false;
     zorvek.canvasWidth = zorvek.canvasHeight = 0;
     shutDown_ = false;
     if (!wxTheApp->OnInit()) return false;
