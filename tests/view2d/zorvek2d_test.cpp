@@ -55,6 +55,17 @@ PixelRgba Blend(const PixelRgba& dst, const PixelRgba& src, int a) {
 
 const PixelRgba kShade{0, 0, 0, 255};
 
+// The shipped pictures: ctest names the sources and the copy beside the
+// programs; run by hand, the program falls back to the sources it was built
+// from.
+std::string DataFolder() {
+    const char* source = std::getenv("ZORVEK_SOURCE_DIR");
+    if (source != nullptr && *source != '\0') return std::string(source) + "/data/";
+    const char* runtime = std::getenv("ZORVEK_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0') return std::string(runtime) + "/";
+    return ZORVEK_DATA_DIR "/";
+}
+
 // Anchors of the probe layout ("row column level" per line):
 //   kLonely   a free tile alone at the left, its left and bottom sides bare;
 //   kUpper    on level 1, above kUnder, with its right neighbour place on
@@ -285,8 +296,7 @@ TEST_F(Renderer, ARemovedPairFadesOutOverTheRemoveTileTimeAndEndsOnTime) {
 }
 
 TEST_F(Renderer, BackgroundPictureOrColour) {
-    const std::string source = std::getenv("ZORVEK_SOURCE_DIR") ? std::getenv("ZORVEK_SOURCE_DIR") : "";
-    game.backgroundsFolder = source + "/data/Backgrounds/";
+    game.backgroundsFolder = DataFolder() + "Backgrounds/";
     game.backgroundFile = "Fujiyama.jpg";
     ASSERT_TRUE(game.LoadBackground());
     ASSERT_EQ(game.scaledBackground.Width(), 800);
@@ -313,8 +323,7 @@ TEST_F(Renderer, BackgroundPictureOrColour) {
 }
 
 TEST_F(Renderer, ATileSetThatCannotBeReadKeepsTheSprites) {
-    const std::string source = std::getenv("ZORVEK_SOURCE_DIR") ? std::getenv("ZORVEK_SOURCE_DIR") : "";
-    game.tileSetsFolder = source + "/data/Tilesets/";
+    game.tileSetsFolder = DataFolder() + "Tilesets/";
     game.tileSetFile = "Numbers.png";
     ASSERT_TRUE(game.LoadTileSet());
     const int width = game.tileImages.FaceWidth();
