@@ -1,9 +1,17 @@
 // Sound in the real game: which effects and tunes the player is asked for,
-// with a recording player in place of the device, and a start without any
-// audio device through the real SDL player.
+// with a recording player in place of the device; a start without any audio
+// device, and what is heard through SDL's disk driver, with the real player.
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -322,4 +330,117 @@ TEST(SoundWithoutAudio, GameStartsSilentlyWithoutSoundsMenuAndSavesSoundOff) {
         EXPECT_NE(settings.find("\nMusic              = none"), std::string::npos) << settings;
         EXPECT_EQ(window.dialogs.boxes.size(), c.settingsFile ? 0u : 1u);
     }
+}
+
+namespace {
+
+// SDL's disk driver in place of a device: the real player writes what it
+// mixes (16-bit stereo at 44.1 kHz) to a file, in real time.
+class DiskAudio {
+public:
+    DiskAudio() {
+        char pattern[] = "/tmp/zorvek-disk-audio-XXXXXX";
+        dir_ = mkdtemp(pattern) ? pattern : "";
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+    }
+    ~DiskAudio() {
+        if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string Output() const { return dir_ + "/out.raw"; }
+
+    // Seconds of output written so far.
+    double Mark() const {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(Output(), error);
+        return error ? 0.0 : bytes / kBytesPerSecond;
+    }
+    // Runs the event loop until this much more output is there: counting
+    // output rather than wall time keeps a busy machine from failing it.
+    void Play(double seconds) const {
+        const double target = Mark() + seconds;
+        GameWindow::WaitFor([&] { return Mark() >= target; }, 5000 + static_cast<int>(20000 * seconds));
+    }
+    // Call once the player is gone and the file complete.
+    double Rms(double from, double to) const {
+        std::ifstream file(Output(), std::ios::binary);
+        const auto first = static_cast<std::streamoff>(from * kBytesPerSecond) / 4 * 4;
+        const auto last = static_cast<std::streamoff>(to * kBytesPerSecond) / 4 * 4;
+        file.seekg(first);
+        std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(last - first, 0)));
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const size_t samples = static_cast<size_t>(file.gcount()) / 2;
+        double sum = 0;
+        for (size_t i = 0; i < samples; ++i) {
+            const auto value = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                                         (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+            sum += double(value) * value;
+        }
+        return samples > 0 ? std::sqrt(sum / samples) : 0.0;
+    }
+
+    static constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
+
+private:
+    std::string dir_, savedDriver_;
+};
+
+}  // namespace
+
+// The whole way from a click and a menu choice to the loudspeaker, with the
+// real player: the removal chime and the chosen tune are heard, and nothing
+// while the window is inactive.
+TEST(SoundOnDisk, RemovedPairAndChosenTuneAreHeardAndPausedWithTheWindow) {
+    DiskAudio audio;
+    GameWindow window;
+    window.WriteSettings(900, 700, kEffectSettings + "SoundEffects       = 1\n");
+    ASSERT_TRUE(window.Start());
+    if (!zorvek.SoundPlayer()->CanPlaySounds()) GTEST_SKIP() << "SDL has no disk audio driver";
+    // The disk driver writes exact zeros while nothing plays.
+    constexpr double kSilence = 5.0;
+    // How far the mixer may be ahead of the file: a few buffers.
+    constexpr double kSlack = 0.15;
+
+    audio.Play(0.2);
+    const double quietFrom = audio.Mark();
+    audio.Play(0.3);
+    const double click = audio.Mark();
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    audio.Play(0.4);
+    const double effectEnd = audio.Mark();
+
+    const bool music = zorvek.SoundPlayer()->CanPlayMusic();
+    double tune = 0, tuneEnd = 0, pause = 0, pauseEnd = 0;
+    if (music) {
+        window.Frame()->ProcessCommand(EntryId(zorvek.musicFiles, Cmd::MUSIC_ADD + 2, "Still_Water.mid"));
+        tune = audio.Mark();
+        audio.Play(1.5);
+        tuneEnd = audio.Mark();
+        wxActivateEvent leave(wxEVT_ACTIVATE, false, window.Frame()->GetId());
+        window.Frame()->ProcessWindowEvent(leave);
+        pause = audio.Mark();
+        audio.Play(0.5);
+        pauseEnd = audio.Mark();
+    }
+    ASSERT_TRUE(window.Close());
+
+    const double quiet = audio.Rms(quietFrom, click);
+    const double effect = audio.Rms(click, effectEnd);
+    std::printf("RMS before the click %.1f, select and remove %.0f", quiet, effect);
+    EXPECT_LT(quiet, kSilence);
+    EXPECT_GT(effect, 100.0);
+    if (music) {
+        const double playing = audio.Rms(tune + 0.5, tuneEnd);
+        const double paused = audio.Rms(pause + kSlack, pauseEnd);
+        std::printf(", tune %.0f, window inactive %.1f", playing, paused);
+        EXPECT_GT(playing, 100.0);
+        EXPECT_LT(paused, kSilence);
+    }
+    std::printf("\n");
 }
