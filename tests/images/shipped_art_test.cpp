@@ -29,9 +29,10 @@ private:
 
 const testing::Environment* const kWx = testing::AddGlobalTestEnvironment(new WxEnvironment);
 
+// ctest names the sources; run by hand, the sources the build was made from.
 fs::path DataDir(const char* folder) {
     const char* root = std::getenv("ZORVEK_SOURCE_DIR");
-    return fs::path(root ? root : ".") / "data" / folder;
+    return (root != nullptr && *root != '\0' ? fs::path(root) / "data" : fs::path(ZORVEK_DATA_DIR)) / folder;
 }
 
 // The files of a folder the game would offer in its menus.
