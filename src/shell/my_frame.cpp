@@ -18,13 +18,13 @@
 #include "shell/image_preload.h"
 #include "shell/program_icons.h"
 #include "shell/toolbar.h"
-#include "sound/sound_sdl.h"
+#include "sound/sound_loader.h"
 #include "view2d/my2d_canvas.h"
 
 ZorvekUI zorvek;
 
 MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& title) -> std::unique_ptr<Sound> {
-    return std::make_unique<SoundSDL>(title);
+    return LoadSoundPlayer(ProgramFolder(), title);
 };
 
 namespace {

@@ -11,3 +11,16 @@ add_library(zorvek_sound_sdl STATIC
 target_link_libraries(zorvek_sound_sdl
   PUBLIC zorvek_sound_iface
   PRIVATE PkgConfig::SDL2MIX ${CMAKE_DL_LIBS})
+set_target_properties(zorvek_sound_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The module the programs load at run time, placed next to them.
+add_library(zorvek_sound MODULE ${CMAKE_CURRENT_SOURCE_DIR}/sound_module.cpp)
+target_link_libraries(zorvek_sound PRIVATE zorvek_sound_sdl)
+set_target_properties(zorvek_sound PROPERTIES
+  PREFIX "lib" OUTPUT_NAME "zorvek_sound"
+  LIBRARY_OUTPUT_DIRECTORY ${ZORVEK_RUNTIME_DIR}
+  CXX_VISIBILITY_PRESET hidden)
+
+# The loader: no SDL, only dlopen.
+add_library(zorvek_sound_loader STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_loader.cpp)
+target_link_libraries(zorvek_sound_loader PUBLIC zorvek_sound_iface PRIVATE ${CMAKE_DL_LIBS})
