@@ -13,7 +13,7 @@
 #include "shell/program_icons.h"
 
 const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
-const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2025 The Zorvek developers";
+const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2026 The Zorvek developers";
 
 wxString AboutDlg::LibraryNotice() {
     // The toolkit's version is the one the program was built with.
