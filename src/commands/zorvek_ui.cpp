@@ -199,11 +199,14 @@ void ZorvekUI::ChooseSound(int id) {
 // ---- GRAPHICS ----
 
 void ZorvekUI::ChooseTileSet(int id) {
+    const std::string previous = tileSetFile;
     if (!SelectFileInMenu(id, tileSetFile, Cmd::TILESET_FIRST, tileSetFiles)) return;
 #if defined(ZORVEK_3D)
     LoadTileTextures();
 #else
-    LoadTileSet();
+    // A damaged picture is refused here, or it would be kept in the
+    // settings and the next start would show a board without tiles.
+    if (!LoadTileSet()) ReplaceUnreadableTileSet(previous);
 #endif
     Redraw();
 }

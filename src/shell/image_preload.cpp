@@ -30,11 +30,14 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 ImagePreload::~ImagePreload() = default;
 
 void ImagePreload::HandTo(Zorvek2D& view) {
+    bool tilesUnreadable = false;
     if (tileSet_.valid()) {
         PixelImage tiles = tileSet_.get();
         if (tiles.HasPixels()) {
             view.tileImages.SetLoadedImage(std::move(tiles));
             view.RebuildSprites();
+        } else {
+            tilesUnreadable = true;
         }
     }
     if (background_.valid()) {
@@ -43,4 +46,7 @@ void ImagePreload::HandTo(Zorvek2D& view) {
         view.ScaleBackground();
     }
     view.Redraw();
+    // Without it the board would stay empty; the message comes once the
+    // window shows its background.
+    if (tilesUnreadable && view.ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) view.Redraw();
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include <wx/defs.h>
+
 #include "images/resampler.h"
 #include "shell/command_ids.h"
 
@@ -125,6 +127,14 @@ bool Zorvek2D::LoadTileSet() {
     tileImages.ScaleForWindow(canvasWidth, canvasHeight);
     RebuildScene();
     return true;
+}
+
+bool Zorvek2D::ReplaceUnreadableTileSet(const std::string& fallback) {
+    ShowMessage(tileSetFile + " : " + MessageTexts[Message::MesReadError], wxOK | wxICON_EXCLAMATION);
+    if (fallback.empty() || fallback == tileSetFile) return false;
+    tileSetFile = fallback;
+    CheckFileInMenu(tileSetFile, Cmd::TILESET_FIRST, tileSetFiles);
+    return LoadTileSet();
 }
 
 bool Zorvek2D::RebuildSprites() {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 #include "game_window.h"
 #include "shell/command_ids.h"
+#include "shell/image_preload.h"
 
 namespace {
 
@@ -363,4 +366,57 @@ TEST(GamePlay, AWholeGameIsWonWithTheMouse) {
     EXPECT_TRUE(window.WaitFor([&] { return window.StatusText().find(Text(Message::MesStatusWin)) != std::string::npos; }))
         << window.StatusText();
     Screenshot("99-won");
+}
+
+// A tile set that cannot be read, chosen from the menu or named by the
+// settings at start-up, is reported and replaced: the menu's former choice,
+// or the default at start-up. The board keeps a picture to draw and rescale.
+TEST(GameGraphics, AnUnreadableTileSetIsReportedAndReplaced) {
+    GameWindow window;
+    window.WriteSettings(800, 600);
+    ASSERT_TRUE(window.Start());
+    const std::string folder = std::string(std::getenv("HOME")) + "/Tilesets/";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Classic.png", "Numbers.png"})
+        std::filesystem::copy_file(zorvek.tileSetsFolder + name, folder + name);
+    std::ofstream(folder + "Broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture";
+    zorvek.tileSetsFolder = folder;
+    zorvek.BuildMenus();  // lists Broken, Classic, Numbers
+    const std::string unreadable = "Broken.png : " + Text(Message::MesReadError);
+
+    struct Case {
+        const char* name;
+        std::function<void()> loadBroken;
+        const char* replacement;
+    };
+    const Case cases[] = {
+        {"chosen from the menu",
+         [&] {
+             window.Frame()->ProcessCommand(Cmd::TILESET_FIRST + 1);  // Classic
+             window.Frame()->ProcessCommand(Cmd::TILESET_FIRST);
+         },
+         "Classic.png"},
+        {"named by the settings at start-up",
+         [&] {
+             zorvek.tileSetFile = "Broken.png";
+             ImagePreload(folder + zorvek.tileSetFile, "").HandTo(zorvek);
+         },
+         "Numbers.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.dialogs.boxes.clear();
+        c.loadBroken();
+        ASSERT_EQ(window.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(window.dialogs.boxes[0].text, unreadable);
+        EXPECT_EQ(zorvek.tileSetFile, c.replacement);
+        const int replacementId = Cmd::TILESET_FIRST + (c.replacement[0] == 'C' ? 1 : 2);
+        EXPECT_TRUE(MenuChecked(window.Frame(), replacementId));
+        EXPECT_FALSE(MenuChecked(window.Frame(), Cmd::TILESET_FIRST));
+        // Only a loaded picture lets the faces follow the window's size.
+        const int faceWidth = zorvek.tileImages.FaceWidth();
+        zorvek.ResizeCanvas(zorvek.canvasWidth / 2, zorvek.canvasHeight / 2);
+        EXPECT_LT(zorvek.tileImages.FaceWidth(), faceWidth);
+        zorvek.ResizeCanvas(zorvek.canvasWidth * 2, zorvek.canvasHeight * 2);
+    }
 }
