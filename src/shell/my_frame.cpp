@@ -237,6 +237,12 @@ void MyFrame::OnHelp(wxCommandEvent&) {
     help_ = new wxHtmlHelpController(kHelpStyle, this);
     help_->AddBook(wxFileName(wxString::FromUTF8(path.c_str())), false);
     help_->DisplayContents();
+    // The toolkit's default help window is too narrow for the contents panel
+    // beside the book's pictures of the game.
+    if (wxFrame* frame = help_->GetFrame()) {
+        frame->SetSize(frame->FromDIP(wxSize(1060, 720)));
+        frame->CentreOnScreen();
+    }
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {
