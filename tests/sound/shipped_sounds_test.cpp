@@ -33,14 +33,14 @@ TEST(ShippedSounds, TheDefaultEffectsExistAndEveryEffectIsShortAndAudible) {
     EXPECT_GE(waves.size(), 9u) << "each effect comes with alternatives";
     for (const fs::path& path : waves) {
         SCOPED_TRACE(path.filename().string());
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(nullptr, SDL_LoadWAV(path.c_str(), &spec, &data, &length)) << SDL_GetError();
-        double bytesPerSecond = spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        ASSERT_NE(nullptr, SDL_LoadWAV(path.c_str(), &wav, &data, &length)) << SDL_GetError();
+        double bytesPerSecond = wav.freq * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         EXPECT_LT(length / bytesPerSecond, 0.5);
         EXPECT_GT(length / bytesPerSecond, 0.02);
-        ASSERT_EQ(AUDIO_S16LSB, spec.format);
+        ASSERT_EQ(AUDIO_S16LSB, wav.format);
         int peak = 0;
         for (Uint32 i = 0; i + 1 < length; i += 2) {
             peak = std::max(peak, std::abs(int(Sint16(data[i] | (data[i + 1] << 8)))));
