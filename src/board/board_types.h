@@ -77,6 +77,9 @@ struct ScoreEntry {
     std::int32_t shuffles = 0;
 };
 
+// Faces 0-41 are tile faces; anything else in a face byte is not.
+constexpr bool IsFace(std::uint8_t face) { return face <= 41; }
+
 // Faces 27-30 match each other, and so do 35-38; every other face matches itself.
 constexpr bool FacesMatch(std::uint8_t a, std::uint8_t b) {
     return a == b || (a >= 27 && a <= 30 && b >= 27 && b <= 30) ||

@@ -27,8 +27,6 @@ constexpr std::size_t kFirstDeadSlots = std::size_t{1} << 12;
 
 constexpr std::uint8_t kPlaceholderFace = 1;
 
-bool IsFace(std::uint8_t face) { return face <= 41; }
-
 // Faces that match each other form one class; each class must hold an even
 // number of tiles or the face assignment could never pair the last one.
 int FaceClass(std::uint8_t face) {

@@ -42,8 +42,6 @@ struct SavedGame {
     std::int32_t shufflesUsed;
 };
 
-bool IsFace(std::uint8_t face) { return face <= 41; }
-
 bool Parse(const std::string& bytes, SavedGame& game) {
     if (bytes.size() < kScoresOffset + kTailBytes) return false;
     for (int t = 0; t < kTileCount; ++t) {
