@@ -119,10 +119,8 @@ void Board::RemovePair(int a, int b) {
         undo[undoCount] = UndoEntry{tiles[a].face, tiles[b].face, static_cast<std::uint8_t>(a),
                                     static_cast<std::uint8_t>(b)};
     }
-    for (const int t : {a, b}) {
-        SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
-        tiles[t].face = EmptyCell;
-    }
+    LiftTile(a);
+    LiftTile(b);
     TilesLeft = TilesLeft >= 2 ? TilesLeft - 2 : 0;
     if (undoCount < kUndoEntries) ++undoCount;
     HintIndex = 0;
@@ -133,6 +131,11 @@ void Board::RemovePair(int a, int b) {
     SelectedTile = EmptyCell;
     SecondTile = EmptyCell;
     FindPairs(false);
+}
+
+void Board::LiftTile(int t) {
+    SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
+    tiles[t].face = EmptyCell;
 }
 
 void Board::RejectPair(int selected, int clicked) {

@@ -84,6 +84,8 @@ private:
     std::mt19937 random_;
     bool randomSeedFixed_ = false;
     void SeedFromClockUnlessFixed();
+    // Empties the tile's half-cells and its face, as a removal does.
+    void LiftTile(int t);
     // Dealing/solver private state goes below.
     int Draw(int n);  // uniform in 0 .. n-1
     void AssignFaces(int count, std::uint8_t work[kTileCount]);

@@ -194,10 +194,8 @@ bool Board::SimulateDeal(int count, const std::uint8_t faces[kTileCount]) {
             const TilePair pair = pairs[n > 2 ? Draw(n - 1) : 0];
             dealOrder[k] = pair.a;
             dealOrder[k + 1] = pair.b;
-            for (const int t : {pair.a, pair.b}) {
-                SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
-                tiles[t].face = EmptyCell;
-            }
+            LiftTile(pair.a);
+            LiftTile(pair.b);
         }
         std::memcpy(grid, savedGrid, sizeof grid);
         if (!stuck) return true;
@@ -279,8 +277,7 @@ bool Board::SolveStep(int remaining, int position, std::uint64_t set[3]) {
         dealOrder[position] = static_cast<std::uint8_t>(a);
         dealOrder[position + 1] = static_cast<std::uint8_t>(b);
         for (const int t : {a, b}) {
-            SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, EmptyCell);
-            tiles[t].face = EmptyCell;
+            LiftTile(t);
             set[t / 64] &= ~(std::uint64_t{1} << (t % 64));
         }
         if (SolveStep(remaining - 2, position + 2, set)) return true;
