@@ -123,8 +123,6 @@ void Board::RemovePair(int a, int b) {
     LiftTile(b);
     TilesLeft = TilesLeft >= 2 ? TilesLeft - 2 : 0;
     if (undoCount < kUndoEntries) ++undoCount;
-    HintIndex = 0;
-    pairCount = 0;
     PlayEffect(1);
     ComputeFreeTiles();
     ComputeShadows();
