@@ -163,19 +163,15 @@ void Zorvek::UpdateMenuChecks() {
 void Zorvek::ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,
                              int slot, int firstId, FileList& list) {
     list.Clear();
-    int count = 0;
     std::vector<std::string> names;
     for (const std::string& mask : SplitPattern(pattern)) {
         if (!ListPlainFiles(folder, mask, names)) continue;
-        for (const std::string& name : names) {
-            list.Insert(name);
-            ++count;
-        }
+        for (const std::string& name : names) list.Insert(name);
     }
     if (slot < 0 || list.Empty()) return;
 
     const int max = MaxMenuFiles > 0 ? MaxMenuFiles : 1;
-    int remaining = count;
+    int remaining = static_cast<int>(list.Size());
     int id = firstId;
     std::size_t at = 0;
     auto appendEntry = [&](int target) {
