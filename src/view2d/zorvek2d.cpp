@@ -88,9 +88,7 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
     canvasHeight = height;
     backBuffer.Create(width, height, 3);  // stays empty for a size of 0
     ScaleBackground();
-    CopySpriteSettings();
-    tileImages.ScaleForWindow(width, height);
-    RebuildScene();
+    RebuildSprites();
     DrawBoard();
 }
 
@@ -121,11 +119,9 @@ bool Zorvek2D::LoadBackground() {
 }
 
 bool Zorvek2D::LoadTileSet() {
-    CopySpriteSettings();
     if (!tileImages.Load(tileSetsFolder + tileSetFile)) return false;
     // Before the first resize there is no canvas size yet; the resize scales.
-    tileImages.ScaleForWindow(canvasWidth, canvasHeight);
-    RebuildScene();
+    RebuildSprites();
     return true;
 }
 
