@@ -94,7 +94,6 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
 
 bool Zorvek2D::ScaleBackground() {
     if (!loadedBackground.HasPixels()) return false;
-    scaledBackground.Clear();
     if (!scaledBackground.Create(canvasWidth, canvasHeight, 3)) return false;
     const bool sameSize =
         loadedBackground.Width() == canvasWidth && loadedBackground.Height() == canvasHeight;
