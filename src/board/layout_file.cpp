@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "board/board.h"
+#include "base/paths.h"
 
 namespace {
 

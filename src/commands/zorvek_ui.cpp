@@ -5,8 +5,8 @@
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
 
-#include "dialogs/choose_language.h"
-#include "shell/command_ids.h"
+#include "base/paths.h"
+#include "link/command_ids.h"
 
 namespace {
 
@@ -15,14 +15,19 @@ constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
 
 }  // namespace
 
+ZorvekUI::ZorvekUI() {
+    shuffleRequested = [this] { Shuffle(); };
+    editorChanged = [this] { OnEditorChanged(); };
+}
+
 bool ZorvekUI::StartUp() {
     SetupPaths();
     ListFilesInMenu(ZorvekFiles::kLanguageFilter, languageFolder, languageFile, -1, Cmd::LANGUAGE_FIRST,
                     languageFiles);
-    const bool firstRun = !IsSettingsFileCurrent();
+    const bool firstRun = !IsSettingsFileCurrent() && !IsSettingsFileUnreadable();
     if (firstRun) {
         languageFile = ZorvekFiles::kDefaultLanguage;
-        ::ChooseLanguage(link.Frame(), *this);
+        if (askLanguage) askLanguage();
     }
     if (!LoadSettings()) return false;
     if (!InitView()) return false;
@@ -53,7 +58,9 @@ void ZorvekUI::OnActivate(bool active) {
         if (player) player->ResumeMusic();
     } else {
         board.Paused = true;
-        board.HintShown = false;
+        // The outcome of a finished game stays in the status bar while a
+        // dialog that follows it has the focus.
+        if (board.pairCount > 0) board.HintShown = false;
         Redraw();
         if (player) player->PauseMusic();
     }
@@ -63,19 +70,26 @@ void ZorvekUI::OnLeftClick(int x, int y) {
     if (!editorMode && board.Paused) return;
     link.SetCursor(1);
     board.HintShown = false;
+    const bool wasOver = board.GameOver;
     ClickAt(x, y, false);
     Redraw();
+    if (!editorMode) UpdateStatusText();
     link.SetCursor(0);
+    if (!editorMode && !wasOver && board.GameOver && board.TilesLeft == 0 &&
+        ShowMessage(ExtraTexts[Extra::WINNEWGAME], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
+        NewGame();
 }
 
-bool ZorvekUI::OnRightClick(int x, int y) {
-    if (!editorMode) return false;
+void ZorvekUI::OnRightClick(int x, int y) {
+    if (!editorMode) {
+        Undo();
+        return;
+    }
     link.SetCursor(1);
     board.HintShown = false;
     ClickAt(x, y, true);
     Redraw();
     link.SetCursor(0);
-    return true;
 }
 
 // ---- GAME ----
@@ -96,11 +110,13 @@ void ZorvekUI::PauseChrono() {
     if (!board.Paused) ResetMotion();
 #endif
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Hint() {
     board.StepHint();
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Undo() {
@@ -109,6 +125,7 @@ void ZorvekUI::Undo() {
     board.ComputeShadows();
     RebuildScene();
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Shuffle() {
@@ -120,6 +137,7 @@ void ZorvekUI::Shuffle() {
         ShowMessage(MessageTexts[Message::MesNoShuffle], kInfo);
     }
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::SaveGame() { SaveGameDialog(); }
@@ -211,6 +229,20 @@ void ZorvekUI::ChooseTileSet(int id) {
     Redraw();
 }
 
+bool ZorvekUI::ReplaceUnreadableTileSet(const std::string& fallback) {
+    ShowMessage(tileSetFile + " : " + MessageTexts[Message::MesReadError], kWarning);
+    if (fallback.empty() || fallback == tileSetFile) return false;
+    tileSetFile = fallback;
+    CheckFileInMenu(tileSetFile, Cmd::TILESET_FIRST, tileSetFiles);
+    return LoadTileSet();
+}
+
+#if !defined(ZORVEK_3D)
+void ZorvekUI::TakePictures(ImagePreload& images) {
+    if (!images.HandTo(*this) && ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) Redraw();
+}
+#endif
+
 void ZorvekUI::AddBackground() {
     if (link.AddFileByCopy(ZorvekFiles::kImageFilter, LabelTexts[Label::FilterBitmap], backgroundsFolder, title))
         BuildMenus();
@@ -265,10 +297,11 @@ void ZorvekUI::ToggleView2D() {
 // ---- LAYOUT ----
 
 void ZorvekUI::LoadLayoutFile() {
-    std::string chosen = board.layoutFile;
+    std::string chosen;
     if (!link.ChooseFile(board.layoutFolder, chosen, ZorvekFiles::kLayoutFilter, LabelTexts[Label::FilterLayout],
                          WindowLink::FileMode::Open, title))
         return;
+    chosen = FileNameOf(chosen);
     // Only the name counts: a file picked in another folder means the layout
     // of that name in the layout folder, spelt as it is there (the file
     // system tells "turtle.zvl" from "Turtle.zvl").

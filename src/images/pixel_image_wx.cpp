@@ -1,5 +1,6 @@
 // The one place where pixel code meets the toolkit: wxImage reads the files.
 #include "images/pixel_image.h"
+#include "base/wx_utf8.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -49,7 +50,7 @@ bool PixelImage::LoadFromFile(const std::string& path) {
     wxImage image;
     {
         wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
-        if (!image.LoadFile(wxString::FromUTF8(path.c_str()), known->type) || !image.IsOk()) {
+        if (!image.LoadFile(FromUtf8(path), known->type) || !image.IsOk()) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "game_window.h"
 
+#include <cstdio>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -76,6 +77,10 @@ bool GameWindow::Start() {
                zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
+    if (!shown)
+        std::fprintf(stderr, "window not ready: shown %d ready %d buffer %d canvas %d/%d faces %d\n",
+                     frame_->IsShownOnScreen(), zorvek.ready, zorvek.backBuffer.HasPixels(), zorvek.canvasWidth,
+                     Canvas()->GetClientSize().x, zorvek.tileImages.FaceWidth());
     return shown;
 }
 

@@ -70,7 +70,8 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, long style);
 
     // A file dialog on folder showing pattern ("*.zvv") under description.
-    // On OK the chosen file's name, without its folder, goes into result.
+    // On OK the full path of the chosen file goes into result. Saving asks
+    // before a file is replaced.
     bool ChooseFile(const std::string& folder, std::string& result, const std::string& pattern,
                     const std::string& description, FileMode mode, const std::string& title);
 
@@ -107,6 +108,7 @@ public:
     void AppendEditorMenuToBar(const std::string& title);
     void Check(int id, bool checked);  // anywhere in the main bar; unknown ids are ignored
     void EnableInEditorBar(int id, bool enabled);
+    void EnableTool(int id, bool enabled);  // on the frame's toolbar; unknown ids are ignored
     void AttachMainBar();
     void AttachEditorBar();
 

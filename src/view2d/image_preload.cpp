@@ -1,4 +1,4 @@
-#include "shell/image_preload.h"
+#include "view2d/image_preload.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -29,7 +29,7 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 // A frame closed before the pictures arrived still waits for its readers.
 ImagePreload::~ImagePreload() = default;
 
-void ImagePreload::HandTo(Zorvek2D& view) {
+bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
     if (tileSet_.valid()) {
         PixelImage tiles = tileSet_.get();
@@ -46,7 +46,5 @@ void ImagePreload::HandTo(Zorvek2D& view) {
         view.ScaleBackground();
     }
     view.Redraw();
-    // Without it the board would stay empty; the message comes once the
-    // window shows its background.
-    if (tilesUnreadable && view.ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) view.Redraw();
+    return !tilesUnreadable;
 }

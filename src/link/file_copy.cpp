@@ -1,4 +1,4 @@
-#include "shell/file_copy.h"
+#include "link/file_copy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

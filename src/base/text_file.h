@@ -16,6 +16,10 @@ constexpr std::size_t kMaxTextFileBytes = 4 * 1024 * 1024;
 // sequences become U+FFFD instead of losing the rest of the file.
 std::string DecodeText(const std::string& bytes);
 
+// Keeps well-formed UTF-8 from start on as it is and replaces each bad byte
+// by U+FFFD.
+std::string CleanUtf8(const std::string& text, std::size_t start = 0);
+
 // Reads and decodes a whole file; false when it cannot be opened or read.
 bool ReadTextFile(const std::string& path, std::string& text);
 
@@ -43,5 +47,3 @@ bool EqualsNoCase(const std::string& a, const std::string& b);
 // A regular file that can be opened for reading.
 bool IsReadableFile(const std::string& path);
 
-// A bare file name that stays inside the folder it is joined to.
-bool IsPlainFileName(const std::string& name);

@@ -1,11 +1,11 @@
-#include "shell/program_icons.h"
+#include "link/program_icons.h"
 
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 namespace {
-#include "shell/icon_data.inc"
+#include "link/icon_data.inc"
 
 struct Png {
     const unsigned char* bytes;

@@ -1,7 +1,15 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "core_fixture.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "link/window_link.h"
+#include "test_files.h"
 #include "message_hook.h"
 
 namespace {
@@ -107,7 +115,7 @@ TEST_F(WindowLinkTest, MessageBoxAnswers) {
     EXPECT_EQ(link.MessageBox("without parent", "c", wxOK | wxICON_ERROR), wxID_YES);
 }
 
-TEST_F(WindowLinkTest, FileChoiceGivesTheNameOnly) {
+TEST_F(WindowLinkTest, FileChoiceGivesTheFullPath) {
     EXPECT_EQ(WindowLink::Wildcard("Layouts", "*.zvl"), "Layouts (*.zvl)|*.zvl");
     std::string result = "old.zvv";
     link.PresetFileChoice(std::nullopt);
@@ -115,7 +123,7 @@ TEST_F(WindowLinkTest, FileChoiceGivesTheNameOnly) {
     EXPECT_EQ(result, "old.zvv");
     link.PresetFileChoice("/home/someone/elsewhere/Turtle.zvl");
     EXPECT_TRUE(link.ChooseFile("/tmp", result, "*.zvl", "Layouts", WindowLink::FileMode::Save, "t"));
-    EXPECT_EQ(result, "Turtle.zvl");
+    EXPECT_EQ(result, "/home/someone/elsewhere/Turtle.zvl");
 }
 
 TEST_F(WindowLinkTest, AddingAFileByCopy) {

@@ -1,4 +1,4 @@
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,6 @@
-#include "shell/file_entry.h"
+#include "link/file_entry.h"
+#include "base/wx_utf8.h"
+#include "base/paths.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -17,7 +19,7 @@ std::string FileEntry::LabelOf(const std::string& fileName) {
 }
 
 int FileList::CompareLabels(const std::string& a, const std::string& b) {
-    return wxString::FromUTF8(a.c_str()).CmpNoCase(wxString::FromUTF8(b.c_str()));
+    return FromUtf8(a).CmpNoCase(FromUtf8(b));
 }
 
 void FileList::Insert(const std::string& fileName) {
@@ -47,8 +49,7 @@ bool ListPlainFiles(const std::string& folder, const std::string& mask, std::vec
     names.clear();
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return false;
-    std::string base = folder;
-    if (!base.empty() && base.back() != '/') base += '/';
+    const std::string base = WithSlash(folder);
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;

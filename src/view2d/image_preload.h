@@ -22,7 +22,8 @@ public:
     // Waits for both and gives them to the view as LoadTileSet and
     // LoadBackground would have, then redraws. A file that could not be
     // read leaves what those leave: no sprites, the background colour.
-    void HandTo(Zorvek2D& view);
+    // False when the tile set could not be read.
+    bool HandTo(Zorvek2D& view);
 
 private:
     std::future<PixelImage> tileSet_;

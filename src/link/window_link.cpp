@@ -1,17 +1,17 @@
-#include "shell/window_link.h"
+#include "link/window_link.h"
+#include "base/wx_utf8.h"
+#include "base/paths.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
-#include "shell/file_copy.h"
+#include "link/file_copy.h"
 
 namespace {
-
-wxString Wx(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < WindowLink::kMenuSlots; }
 
@@ -39,12 +39,12 @@ void WindowLink::MaximizeFrame() {
 }
 
 void WindowLink::SetTitle(const std::string& text) {
-    if (frame_) frame_->SetTitle(Wx(text));
+    if (frame_) frame_->SetTitle(FromUtf8(text));
 }
 
 void WindowLink::SetStatusText(const std::string& text) {
     // Until the frame has made its status bar there is nowhere to write.
-    if (frame_ && frame_->GetStatusBar()) frame_->SetStatusText(Wx(text), 0);
+    if (frame_ && frame_->GetStatusBar()) frame_->SetStatusText(FromUtf8(text), 0);
 }
 
 void WindowLink::RefreshFrame(bool eraseBackground) {
@@ -77,7 +77,7 @@ void WindowLink::ProcessCommand(int id) {
 }
 
 int WindowLink::MessageBox(const std::string& text, const std::string& caption, long style) {
-    wxMessageDialog dialog(frame_, Wx(text), Wx(caption), style);
+    wxMessageDialog dialog(frame_, FromUtf8(text), FromUtf8(caption), style);
     return dialog.ShowModal();
 }
 
@@ -96,15 +96,15 @@ bool WindowLink::ChooseFile(const std::string& folder, std::string& result, cons
                             const std::string& description, FileMode mode, const std::string& title) {
     std::optional<std::string> chosen;
     if (!TakePreset(chosen)) {
-        const long style = mode == FileMode::Open ? wxFD_OPEN : wxFD_SAVE;
-        wxFileDialog dialog(frame_, Wx(title), wxString(), wxString(), Wx(Wildcard(description, pattern)), style,
+        const long style = mode == FileMode::Open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+        wxFileDialog dialog(frame_, FromUtf8(title), wxString(), wxString(), FromUtf8(Wildcard(description, pattern)), style,
                             wxDefaultPosition, wxDefaultSize, "filedlg");
-        dialog.SetDirectory(Wx(folder));
+        dialog.SetDirectory(FromUtf8(folder));
         dialog.Centre();
-        if (dialog.ShowModal() == wxID_OK) chosen = Utf8(dialog.GetPath());
+        if (dialog.ShowModal() == wxID_OK) chosen = ToUtf8(dialog.GetPath());
     }
-    if (!chosen) return false;
-    result = Utf8(wxFileName(Wx(*chosen)).GetFullName());
+    if (!chosen || chosen->empty()) return false;
+    result = *chosen;
     return true;
 }
 
@@ -112,21 +112,22 @@ bool WindowLink::AddFileByCopy(const std::string& pattern, const std::string& de
                                const std::string& title) {
     std::optional<std::string> chosen;
     if (!TakePreset(chosen)) {
-        wxFileDialog dialog(frame_, Wx(title), wxString(), wxString(), Wx(Wildcard(description, pattern)), wxFD_OPEN,
+        wxFileDialog dialog(frame_, FromUtf8(title), wxString(), wxString(), FromUtf8(Wildcard(description, pattern)), wxFD_OPEN,
                             wxDefaultPosition, wxDefaultSize, "filedlg");
         dialog.Centre();
-        if (dialog.ShowModal() == wxID_OK) chosen = Utf8(dialog.GetPath());
+        if (dialog.ShowModal() == wxID_OK) chosen = ToUtf8(dialog.GetPath());
     }
     if (!chosen) return false;
-    const std::string name = Utf8(wxFileName(Wx(*chosen)).GetFullName());
+    const std::string name = ToUtf8(wxFileName(FromUtf8(*chosen)).GetFullName());
     // Only the chosen file's own name is used, and only if it names a file
     // inside the destination folder.
-    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos) {
-        std::string destination = folder;
-        if (!destination.empty() && destination.back() != '/') destination += '/';
-        CopyFileNoReplace(*chosen, destination + name);
-    }
+    if (IsPlainFileName(name)) CopyFileNoReplace(*chosen, JoinPath(folder, name));
     return true;
+}
+
+void WindowLink::EnableTool(int id, bool enabled) {
+    if (!frame_) return;
+    if (wxToolBarBase* bar = frame_->GetToolBar()) bar->EnableTool(id, enabled);
 }
 
 void WindowLink::NewMainBar() {
@@ -153,13 +154,13 @@ wxMenu* WindowLink::MenuSlot(int slot) const { return ValidSlot(slot) ? slots_[s
 
 void WindowLink::AppendItem(int slot, int id, const std::string& text, bool check) {
     if (!frame_ || !ValidSlot(slot) || !slots_[slot]) return;
-    slots_[slot]->Append(id, Wx(text), wxString(), check ? wxITEM_CHECK : wxITEM_NORMAL);
+    slots_[slot]->Append(id, FromUtf8(text), wxString(), check ? wxITEM_CHECK : wxITEM_NORMAL);
 }
 
 void WindowLink::AppendSubMenu(int slot, int fromSlot, const std::string& text) {
     if (!frame_ || !ValidSlot(slot) || !ValidSlot(fromSlot) || !slots_[slot] || !slots_[fromSlot]) return;
     if (slot == fromSlot) return;
-    slots_[slot]->Append(kSubmenuId, Wx(text), slots_[fromSlot]);
+    slots_[slot]->Append(kSubmenuId, FromUtf8(text), slots_[fromSlot]);
     // It belongs to its parent now; the slot must not hand it out twice.
     slots_[fromSlot] = nullptr;
 }
@@ -176,12 +177,12 @@ void WindowLink::CheckInMenu(int slot, int id, bool checked) {
 
 void WindowLink::AppendMenuToBar(int slot, const std::string& title) {
     if (!frame_ || !mainBar_ || !ValidSlot(slot) || !slots_[slot]) return;
-    mainBar_->Append(slots_[slot], Wx(title));
+    mainBar_->Append(slots_[slot], FromUtf8(title));
     slots_[slot] = nullptr;
 }
 
 void WindowLink::AppendEditorItem(int id, const std::string& text) {
-    if (frame_ && editorMenu_) editorMenu_->Append(id, Wx(text));
+    if (frame_ && editorMenu_) editorMenu_->Append(id, FromUtf8(text));
 }
 
 void WindowLink::AppendEditorSeparator() {
@@ -190,7 +191,7 @@ void WindowLink::AppendEditorSeparator() {
 
 void WindowLink::AppendEditorMenuToBar(const std::string& title) {
     if (!frame_ || !editorBar_ || !editorMenu_) return;
-    editorBar_->Append(editorMenu_, Wx(title));
+    editorBar_->Append(editorMenu_, FromUtf8(title));
     editorMenu_ = nullptr;
 }
 

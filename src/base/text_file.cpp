@@ -1,4 +1,4 @@
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ std::string DecodeUtf32(const std::string& s, std::size_t start, bool big) {
     return out;
 }
 
-// Keeps well-formed UTF-8 as it is and replaces each bad byte by U+FFFD.
+
+}  // namespace
+
 std::string CleanUtf8(const std::string& s, std::size_t start) {
     std::string out;
     out.reserve(s.size() - start);
@@ -114,8 +116,6 @@ std::string CleanUtf8(const std::string& s, std::size_t start) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string DecodeText(const std::string& bytes) {
     // UTF-32 LE must be tested before UTF-16 LE: its mark starts the same way.
@@ -214,7 +214,3 @@ bool IsReadableFile(const std::string& path) {
     return true;
 }
 
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
