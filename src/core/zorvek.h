@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "board/board.h"
 #include "board/editor_grid.h"
@@ -180,6 +181,11 @@ public:
     std::string ToolTexts[kToolTextCount];
     std::string MessageTexts[kMessageTextCount];
     std::string LabelTexts[kLabelTextCount];
+    // Texts of the language files beyond the four tables, by key, for
+    // features that came after them. MoreText gives the key itself when no
+    // file defines it.
+    std::unordered_map<std::string, std::string> moreTexts;
+    std::string MoreText(const std::string& key) const;
     std::string settingsPath;
     // Held for the tile set images until they are built from them.
     Colour sidesColor;

@@ -19,6 +19,11 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
 
 }  // namespace
 
+std::string Zorvek::MoreText(const std::string& key) const {
+    const auto text = moreTexts.find(key);
+    return text == moreTexts.end() ? key : text->second;
+}
+
 bool Zorvek::LoadLanguage() {
     if (!EqualsNoCase(languageFile, ZorvekFiles::kDefaultLanguage)) LoadLanguageFile(ZorvekFiles::kDefaultLanguage);
     return LoadLanguageFile(languageFile);
@@ -35,12 +40,15 @@ bool Zorvek::LoadLanguageFile(const std::string& name) {
             if (line[0] == ';' || CharCount(line) <= 2) continue;
             const std::size_t space = line.find(' ');
             if (space == std::string::npos) continue;
-            const auto entry = table.find(TrimRight(line.substr(0, space)));
-            if (entry == table.end()) continue;
+            const std::string key = TrimRight(line.substr(0, space));
+            const auto entry = table.find(key);
             std::string value = Trim(line.substr(space));
             // Drops the double quotes around the text; "" stays as it is.
             if (CharCount(value) > 2) value = DropFirstAndLastChar(value);
-            *entry->second = value;
+            if (entry != table.end())
+                *entry->second = value;
+            else
+                moreTexts[key] = value;
         }
     }
     languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);

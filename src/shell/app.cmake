@@ -5,7 +5,7 @@ add_library(zorvek_app_2d STATIC
   ${CMAKE_CURRENT_LIST_DIR}/my_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/toolbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_preload.cpp)
-target_link_libraries(zorvek_app_2d PUBLIC zorvek_commands_2d zorvek_dialogs_2d zorvek_sound_loader zorvek_wx)
+target_link_libraries(zorvek_app_2d PUBLIC zorvek_commands_2d zorvek_dialogs_2d zorvek_update_ui_2d zorvek_sound_loader zorvek_wx)
 target_precompile_headers(zorvek_app_2d REUSE_FROM zorvek_wx_pch)
 
 add_executable(zorvek2d ${CMAKE_CURRENT_LIST_DIR}/zorvek_main.cpp)
