@@ -74,3 +74,7 @@ static_assert(kMenuTextCount == 44 && sizeof kMenuKeys / sizeof *kMenuKeys == 44
 static_assert(kToolTextCount == 12 && sizeof kToolKeys / sizeof *kToolKeys == 12);
 static_assert(kMessageTextCount == 17 && sizeof kMessageKeys / sizeof *kMessageKeys == 17);
 static_assert(kLabelTextCount == 59 && sizeof kLabelKeys / sizeof *kLabelKeys == 59);
+
+// Keys beyond the four tables, for features that came after them; their
+// texts are in Zorvek::moreTexts.
+constexpr const char* kMoreTextKeys[] = {"DOWNCHECKING", "DOWNREFUSED"};

@@ -181,9 +181,8 @@ public:
     std::string ToolTexts[kToolTextCount];
     std::string MessageTexts[kMessageTextCount];
     std::string LabelTexts[kLabelTextCount];
-    // Texts of the language files beyond the four tables, by key, for
-    // features that came after them. MoreText gives the key itself when no
-    // file defines it.
+    // Texts of the keys in kMoreTextKeys. MoreText gives the key itself when
+    // no language file defines it.
     std::unordered_map<std::string, std::string> moreTexts;
     std::string MoreText(const std::string& key) const;
     std::string settingsPath;

@@ -14,6 +14,7 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
     for (int i = 0; i < kToolTextCount; ++i) table[kToolKeys[i]] = &z.ToolTexts[i];
     for (int i = 0; i < kMessageTextCount; ++i) table[kMessageKeys[i]] = &z.MessageTexts[i];
     for (int i = 0; i < kLabelTextCount; ++i) table[kLabelKeys[i]] = &z.LabelTexts[i];
+    for (const char* key : kMoreTextKeys) table[key] = &z.moreTexts[key];
     return table;
 }
 
@@ -21,7 +22,7 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
 
 std::string Zorvek::MoreText(const std::string& key) const {
     const auto text = moreTexts.find(key);
-    return text == moreTexts.end() ? key : text->second;
+    return text == moreTexts.end() || text->second.empty() ? key : text->second;
 }
 
 bool Zorvek::LoadLanguage() {
@@ -40,15 +41,11 @@ bool Zorvek::LoadLanguageFile(const std::string& name) {
             if (line[0] == ';' || CharCount(line) <= 2) continue;
             const std::size_t space = line.find(' ');
             if (space == std::string::npos) continue;
-            const std::string key = TrimRight(line.substr(0, space));
-            const auto entry = table.find(key);
+            const auto entry = table.find(TrimRight(line.substr(0, space)));
             std::string value = Trim(line.substr(space));
             // Drops the double quotes around the text; "" stays as it is.
             if (CharCount(value) > 2) value = DropFirstAndLastChar(value);
-            if (entry != table.end())
-                *entry->second = value;
-            else
-                moreTexts[key] = value;
+            if (entry != table.end()) *entry->second = value;
         }
     }
     languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);

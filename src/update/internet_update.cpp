@@ -106,6 +106,8 @@ bool RunInternetUpdate(wxWindow* parent, Zorvek& game) {
     }
     wxMultiChoiceDialog choice(parent, LabelText(game, Label::DOWNSELECT), title, labels);
     if (!preselected.IsEmpty()) choice.SetSelections(preselected);
+    // 500 pixels wide even when long labels asked for more: the list scrolls.
+    choice.SetMinSize(wxSize(500, choice.GetMinSize().y));
     choice.SetSize(wxSize(500, choice.GetSize().y));
     choice.CentreOnScreen();
     if (choice.ShowModal() != wxID_OK) return false;

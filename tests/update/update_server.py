@@ -7,6 +7,7 @@ Serves the files below --root. A few paths behave badly on purpose:
   /huge             announces 100 MiB and sends zeros
   /huge-nolength    100 MiB of zeros without a length
   /hang             accepts and never answers
+  /slow             announces 1 MiB and sends 1 KiB every 20 ms
 Every request's method, path and headers are appended to --log as one JSON
 line. The chosen port is written to --port-file once the server listens.
 """
@@ -66,6 +67,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/hang":
             time.sleep(3600)
+            return
+        if path == "/slow":
+            self.send_response(200)
+            self.send_header("Content-Length", str(1024 * 1024))
+            self.end_headers()
+            try:
+                for _ in range(1024):
+                    self.wfile.write(bytes(1024))
+                    self.wfile.flush()
+                    time.sleep(0.02)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                pass
             return
         if path in ("/huge", "/huge-nolength"):
             self.stream_zeros(path == "/huge")
