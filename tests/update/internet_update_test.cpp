@@ -258,12 +258,13 @@ TEST_F(InternetUpdateTest, CancelDuringADownloadLeavesNothing) {
     timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* progress = dynamic_cast<DownloadProgressDialog*>(w)) {
+                ScreenshotIfAsked("update-progress");
                 wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
                 click.SetEventObject(progress->FindWindow(wxID_CANCEL));
                 progress->GetEventHandler()->ProcessEvent(click);
             }
     });
-    timer.StartOnce(700);
+    timer.StartOnce(1500);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Run());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));

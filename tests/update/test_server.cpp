@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -103,4 +104,11 @@ std::string ReadBytes(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void ScreenshotIfAsked(const std::string& name) {
+    const char* folder = getenv("ZORVEK_TEST_SHOTS");
+    if (folder == nullptr) return;
+    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+    if (system(command.c_str()) != 0) fprintf(stderr, "failed: %s\n", command.c_str());
 }

@@ -54,3 +54,7 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+
+// With ZORVEK_TEST_SHOTS naming a folder, a picture of the whole screen in
+// <folder>/<name>.png, for a person to look at; otherwise nothing.
+void ScreenshotIfAsked(const std::string& name);
