@@ -29,7 +29,6 @@ void wxDownloadFile::Send(wxDownloadEvent& event) {
 }
 
 wxThread::ExitCode wxDownloadFile::Entry() {
-    keepGoing = true;
     wxDownloadEvent event(wxEVT_DOWNLOAD_NOTIFY, int(GetId()));
     event.SetURL(url);
     event.SetLocalPath(localPath);

@@ -72,7 +72,8 @@ public:
     // Waits for the thread while handling the GUI's events and the thread's
     // own; when it returns, every event sent has been handled.
     ExitCode Wait(wxThreadWait waitMode = wxTHREAD_WAIT_BLOCK);
-    // Ends the transfer; the file is not stored.
+    // Ends the transfer, also one that has not begun yet; the file is not
+    // stored.
     void Cancel() { keepGoing = false; }
 
     std::int64_t ChunkSize() const { return chunkSize; }

@@ -96,7 +96,8 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
     LearnLength(t);
     // A body that ended before its announced length is cut off, whatever
     // the library made of it.
-    t.result.ok = code == CURLE_OK && !t.result.tooLarge &&
+    // Redirections are not followed: their page is not the file asked for.
+    t.result.ok = code == CURLE_OK && !t.result.tooLarge && t.result.status >= 200 && t.result.status < 300 &&
                   (t.result.announced < 0 || t.result.announced == t.result.received);
     curl_slist_free_all(headers);
     curl_easy_cleanup(t.curl);

@@ -98,6 +98,7 @@ TEST_F(DownloadTest, HostileTransfersKeepTheOldFileAndLeaveNothing) {
         {"100 MiB announced", "/huge", ""},
         {"100 MiB unannounced", "/huge-nolength", ""},
         {"error status", "/missing.bin", ""},
+        {"redirection", "/redirect", ""},
     };
     for (const auto& c : cases) {
         WriteBytes(Target(), "old");

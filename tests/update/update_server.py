@@ -8,6 +8,7 @@ Serves the files below --root. A few paths behave badly on purpose:
   /huge-nolength    100 MiB of zeros without a length
   /hang             accepts and never answers
   /slow             announces 1 MiB and sends 1 KiB every 20 ms
+  /redirect         a 302 to /f.bin with a page of its own
 Every request's method, path and headers are appended to --log as one JSON
 line. The chosen port is written to --port-file once the server listens.
 """
@@ -67,6 +68,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/hang":
             time.sleep(3600)
+            return
+        if path == "/redirect":
+            page = b"<html>moved</html>"
+            self.send_response(302)
+            self.send_header("Location", "/f.bin")
+            self.send_header("Content-Length", str(len(page)))
+            self.end_headers()
+            self.wfile.write(page)
             return
         if path == "/slow":
             self.send_response(200)
