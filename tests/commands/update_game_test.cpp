@@ -20,17 +20,15 @@
 
 namespace {
 
-// The id of the menu entry with this label, or 0.
-int MenuEntry(wxMenuBar* bar, const std::string& label) {
-    std::vector<wxMenu*> menus;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) menus.push_back(bar->GetMenu(i));
-    while (!menus.empty()) {
-        wxMenu* menu = menus.back();
-        menus.pop_back();
-        for (wxMenuItem* item : menu->GetMenuItems()) {
-            if (item->IsSubMenu()) menus.push_back(item->GetSubMenu());
-            else if (item->GetItemLabelText() == wxString::FromUTF8(label.c_str())) return item->GetId();
-        }
+// The id of the Layout menu's entry for this file, once the menu shows it
+// under its label; 0 otherwise. The entries are numbered in list order.
+int LayoutMenuEntry(MyFrame* frame, const std::string& name) {
+    for (std::size_t i = 0; i < zorvek.layoutFiles.Size(); ++i) {
+        if (zorvek.layoutFiles[i].name != name) continue;
+        const int id = Cmd::LAYOUT_FIRST + int(i);
+        const wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        const bool shown = item != nullptr && item->GetItemLabelText() == wxString::FromUTF8(FileEntry::LabelOf(name));
+        return shown ? id : 0;
     }
     return 0;
 }
@@ -48,9 +46,10 @@ struct RemoveAtEnd {
 }  // namespace
 
 TEST(GameUpdate, ADownloadedLayoutAppearsInTheLayoutMenuAndCanBePlayed) {
-    const std::string runtime = std::getenv("ZORVEK_RUNTIME_DIR");
-    const std::string stem = "Update Test " + std::to_string(getpid());
-    const std::string name = stem + ".zvl";
+    // The tests run in the folder of the programs and their data.
+    const char* runtimeDir = std::getenv("ZORVEK_RUNTIME_DIR");
+    const std::string runtime = runtimeDir ? runtimeDir : std::filesystem::current_path().string();
+    const std::string name = "Update Test " + std::to_string(getpid()) + ".zvl";
     RemoveAtEnd cleanup{std::filesystem::path(runtime) / "Layouts" / name};
     const std::vector<std::string> before = FilesBelow(runtime);
 
@@ -73,7 +72,7 @@ TEST(GameUpdate, ADownloadedLayoutAppearsInTheLayoutMenuAndCanBePlayed) {
     GameWindow window;
     window.WriteSettings(1000, 760);
     ASSERT_TRUE(window.Start());
-    ASSERT_EQ(0, MenuEntry(window.Frame()->GetMenuBar(), stem));
+    ASSERT_EQ(0, LayoutMenuEntry(window.Frame(), name));
 
     int busyShown = 0, choices = 0;
     wxTimer closer;
@@ -116,7 +115,7 @@ TEST(GameUpdate, ADownloadedLayoutAppearsInTheLayoutMenuAndCanBePlayed) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, FilesBelow(runtime));
 
-    const int entry = MenuEntry(window.Frame()->GetMenuBar(), stem);
+    const int entry = LayoutMenuEntry(window.Frame(), name);
     ASSERT_NE(0, entry);
     zorvek.link.ProcessCommand(entry);
     EXPECT_EQ(name, zorvek.board.layoutFile);
