@@ -56,7 +56,9 @@ wxThread::ExitCode wxDownloadFile::Entry() {
 
 wxThread::ExitCode wxDownloadFile::Wait(wxThreadWait waitMode) {
     while (IsAlive()) {
-        wxYield();
+        // Called from inside another yield, this one does nothing; the
+        // events are then handled below, once the thread has ended.
+        if (wxTheApp != nullptr) wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
     const ExitCode code = wxThread::Wait(waitMode);
