@@ -56,6 +56,8 @@ DownloadReport DownloadToFile(const std::string& url, const std::string& localPa
     bool writeFailed = false;
     HttpOptions options;
     options.maxBytes = kMaxFileBytes;
+    // A plain GET: not even the Accept line the library would add.
+    options.headers = {"Accept:"};
     options.stop = stop;
     const HttpResult result =
         HttpGet(url, options, [&](const char* data, std::size_t size, std::int64_t announced) {

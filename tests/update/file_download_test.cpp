@@ -83,6 +83,10 @@ TEST_F(DownloadTest, ReplacesAnExistingFileWithMode0644) {
     ASSERT_EQ(0, stat(Target().c_str(), &st));
     EXPECT_EQ(0644u, st.st_mode & 0777u);
     EXPECT_EQ((std::vector<std::string>{"Layouts/Tower.zvl"}), FilesBelow(data.Path()));
+    // No headers of the game's own: no Accept, no User-Agent.
+    const std::string request = server.Requests().back();
+    EXPECT_EQ(std::string::npos, request.find("Accept")) << request;
+    EXPECT_EQ(std::string::npos, request.find("User-Agent")) << request;
 }
 
 TEST_F(DownloadTest, HostileTransfersKeepTheOldFileAndLeaveNothing) {
