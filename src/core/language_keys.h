@@ -44,7 +44,7 @@
 // the English text.
 #define ZORVEK_EXTRA_KEYS(X)                                                                    \
     X(WINNEWGAME) X(EASYNOORDER) X(HINTONE) X(SHUFFLEONE) X(SETTINGSUNREADABLE) X(LANGUAGEUNREADABLE) \
-    X(FITBOARD)
+    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED)
 
 #define ZORVEK_KEY_ENUM(name) name,
 #define ZORVEK_KEY_TEXT(name) #name,

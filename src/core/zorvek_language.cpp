@@ -38,11 +38,10 @@ bool Zorvek::LoadLanguageFile(const std::string& name) {
             const std::size_t space = line.find(' ');
             if (space == std::string::npos) continue;
             const auto entry = table.find(TrimRight(line.substr(0, space)));
-            if (entry == table.end()) continue;
             std::string value = Trim(line.substr(space));
             // Drops the double quotes around the text; "" stays as it is.
             if (CharCount(value) > 2) value = DropFirstAndLastChar(value);
-            *entry->second = value;
+            if (entry != table.end()) *entry->second = value;
         }
     }
     languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);

@@ -22,6 +22,7 @@
 #include "link/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
+#include "update/internet_update.h"
 #include "view2d/my2d_canvas.h"
 
 ZorvekUI zorvek;
@@ -232,8 +233,10 @@ void MyFrame::OnConfig(wxCommandEvent&) {
     zorvek.Redraw();
 }
 
-// The download selection rebuilds the menus when it installed files.
-void MyFrame::OnDownload(wxCommandEvent&) {}
+// New tile sets, layouts and languages appear in the menus at once.
+void MyFrame::OnDownload(wxCommandEvent&) {
+    if (RunInternetUpdate(this, zorvek)) zorvek.BuildMenus();
+}
 
 void MyFrame::OnHallOfFame(wxCommandEvent&) {
     HallOfFameDlg dialog(this, wxEmptyString, zorvek);

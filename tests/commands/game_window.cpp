@@ -16,6 +16,7 @@
 #include "shell/my_app.h"
 
 int DialogAnswers::Enter(wxDialog* dialog) {
+    if (int first = wxID_NONE; answerFirst && answerFirst(dialog, first)) return first;
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
         const wxFrame* frame = zorvek.link.Frame();
         boxes.push_back({std::string(box->GetMessage().utf8_str()), std::string(box->GetCaption().utf8_str()),
