@@ -112,4 +112,7 @@ void ZorvekUI::RenumberEditorGrid() {
     // Drawn in tile-number order: the numbering makes tiles in front cover
     // the sides of the tiles behind them.
     editor.NumberTiles();
+#if defined(ZORVEK_3D)
+    PlaceTiles(editor);
+#endif
 }

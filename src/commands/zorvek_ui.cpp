@@ -47,7 +47,7 @@ void ZorvekUI::OnActivate(bool active) {
     if (active) {
         board.Paused = false;
 #if defined(ZORVEK_3D)
-        ResetMotion();
+        ResetTilt();
 #endif
         Redraw();
         if (player) player->ResumeMusic();
@@ -93,7 +93,7 @@ void ZorvekUI::PauseChrono() {
     board.HintShown = false;
     board.Paused = !board.Paused;
 #if defined(ZORVEK_3D)
-    if (!board.Paused) ResetMotion();
+    if (!board.Paused) ResetTilt();
 #endif
     Redraw();
 }
@@ -201,13 +201,9 @@ void ZorvekUI::ChooseSound(int id) {
 void ZorvekUI::ChooseTileSet(int id) {
     const std::string previous = tileSetFile;
     if (!SelectFileInMenu(id, tileSetFile, Cmd::TILESET_FIRST, tileSetFiles)) return;
-#if defined(ZORVEK_3D)
-    LoadTileTextures();
-#else
     // A damaged picture is refused here, or it would be kept in the
     // settings and the next start would show a board without tiles.
     if (!LoadTileSet()) ReplaceUnreadableTileSet(previous);
-#endif
     Redraw();
 }
 
@@ -247,17 +243,17 @@ void ZorvekUI::ChooseSideTexture(int id) {
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
     // The next paint shows the new view; no redraw is asked for.
-    ResetViewRotation();
+    ResetCamera();
     ApplyCamera();
 }
 
 void ZorvekUI::ToggleView2D() {
-    flatView = !flatView;
+    view2D = !view2D;
     if (editorMode)
-        PlaceEditorTiles();
+        PlaceTiles(editor);
     else
         RebuildScene();
-    InitGLState();
+    ResetDrawingState();
     Redraw();
 }
 #endif

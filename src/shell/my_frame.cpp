@@ -15,11 +15,15 @@
 #include "dialogs/config_dlg.h"
 #include "dialogs/hall_of_fame_dlg.h"
 #include "shell/command_ids.h"
+#if defined(ZORVEK_3D)
+#include "view3d/my_gl_canvas.h"
+#else
 #include "shell/image_preload.h"
+#include "view2d/my2d_canvas.h"
+#endif
 #include "shell/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
-#include "view2d/my2d_canvas.h"
 
 ZorvekUI zorvek;
 
@@ -122,6 +126,14 @@ MyFrame::MyFrame(const wxString& title) {
     zorvek.SetSoundPlayer(player.get());
     if (!zorvek.StartUp()) return;
     InstallHallOfFameDialogs(this, zorvek);
+#if defined(ZORVEK_3D)
+    CreateStatusLine();
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    // The textures are made on the canvas's first paint.
+    wxGLAttributes attributes;
+    MyGLCanvas::ChooseAttributes(zorvek.multiSample, zorvek.nbSamples, attributes);
+    auto* canvas = new MyGLCanvas(this, zorvek, attributes);
+#else
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there.
     auto images = std::make_shared<ImagePreload>(
@@ -131,9 +143,10 @@ MyFrame::MyFrame(const wxString& title) {
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
     auto* canvas = new My2DCanvas(this, zorvek);
+    CallAfter([images] { images->HandTo(zorvek); });
+#endif
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
-    CallAfter([images] { images->HandTo(zorvek); });
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
