@@ -32,10 +32,7 @@ using gl_math::Vec3;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-std::string DataDir() {
-    const char* dir = std::getenv("ZORVEK_SOURCE_DIR");
-    return std::string(dir ? dir : ".") + "/data/";
-}
+std::string DataDir() { return ZORVEK_DATA_DIR "/"; }
 
 void Flush() {
     for (int i = 0; i < 3; ++i) {
@@ -116,7 +113,7 @@ struct Scene {
         g.sideTextureFile = "";
         g.board.layoutFolder = DataDir() + "Layouts/";
         g.board.layoutFile = "Default.zvl";
-        g.board.LoadLayout();
+        if (!g.board.LoadLayout()) return;
         g.board.SetRandomSeed(11);
         g.board.NewGame();
         g.board.SelectedTile = g.board.SecondTile = EmptyCell;
@@ -139,6 +136,7 @@ struct Scene {
         g.TiltBoard(0, 0, 0);
     }
     ~Scene() {
+        if (!frame) return;
         frame->Destroy();
         Flush();
     }
@@ -192,6 +190,7 @@ protected:
 
     Picture Render() { return scene->Render(); }
 
+    MessageHook hook;  // no message box may wait for an answer
     std::unique_ptr<Scene> scene;
     ZorvekGL* game = nullptr;
 };
@@ -341,7 +340,7 @@ TEST_F(GLPixels, UnreadableFilesKeepTheTexturesMadeBefore) {
     std::ofstream(folder / "Broken.png") << "not a picture";
     const Picture before = Render();
 
-    MessageHook hook;
+    hook.messages.clear();
     game->backgroundsFolder = folder.string() + "/";
     game->backgroundFile = "Broken.jpg";
     EXPECT_FALSE(game->LoadBackground());
@@ -399,6 +398,7 @@ TEST_F(GLPixels, EmbossChangesTheFaceAlongTheSymbolsOnly) {
 }
 
 TEST(GLPixelPaths, BothEmbossPathsAgree) {
+    MessageHook hook;
     Scene single(false);
     Scene multi(true);
     ASSERT_TRUE(single.Ready() && multi.Ready());
