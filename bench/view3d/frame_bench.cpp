@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     frame->SetClientSize(1280, 1024);
     wxGLAttributes attributes;
     bool multiSample = false;
-    if (!MyGLCanvas::ChooseAttributes(multiSample, 4, attributes)) {
+    std::int32_t samples = 4;
+    if (!MyGLCanvas::ChooseAttributes(multiSample, samples, attributes)) {
         std::fprintf(stderr, "no GL visual\n");
         return 1;
     }

@@ -129,7 +129,8 @@ MyFrame::MyFrame(const wxString& title) {
 #if defined(ZORVEK_3D)
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
-    // The textures are made on the canvas's first paint.
+    // The textures are made on the canvas's first paint. A sample count the
+    // display lacks was replaced by one it has, or multisampling switched off.
     wxGLAttributes attributes;
     MyGLCanvas::ChooseAttributes(zorvek.multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);

@@ -29,12 +29,17 @@ wxBEGIN_EVENT_TABLE(MyGLCanvas, wxGLCanvas)
     EVT_KEY_DOWN(MyGLCanvas::OnKeyDown)
 wxEND_EVENT_TABLE()
 
-bool MyGLCanvas::ChooseAttributes(bool& multiSample, int samples, wxGLAttributes& attributes) {
+bool MyGLCanvas::ChooseAttributes(bool& multiSample, std::int32_t& samples, wxGLAttributes& attributes) {
     if (multiSample) {
-        attributes.Reset();
-        BaseAttributes(attributes);
-        attributes.SampleBuffers(1).Samplers(samples).EndList();
-        if (wxGLCanvas::IsDisplaySupported(attributes)) return true;
+        for (std::int32_t count : {samples, Zorvek3D::kDefaultSamples}) {
+            attributes.Reset();
+            BaseAttributes(attributes);
+            attributes.SampleBuffers(1).Samplers(count).EndList();
+            if (wxGLCanvas::IsDisplaySupported(attributes)) {
+                samples = count;
+                return true;
+            }
+        }
         multiSample = false;
     }
     attributes.Reset();

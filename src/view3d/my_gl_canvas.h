@@ -15,6 +15,7 @@
 // The canvas releases the game's OpenGL objects when it is destroyed,
 // while its context still exists.
 
+#include <cstdint>
 #include <functional>
 
 #include <wx/glcanvas.h>
@@ -24,10 +25,11 @@ class ZorvekGL;
 class MyGLCanvas : public wxGLCanvas {
 public:
     // RGBA, double buffered, 24-bit depth, with `samples` samples per pixel
-    // when `multiSample` is asked for and the display has such a visual;
-    // otherwise (and then `multiSample` is cleared) a plain one. False when
-    // the display has no usable visual at all.
-    static bool ChooseAttributes(bool& multiSample, int samples, wxGLAttributes& attributes);
+    // when `multiSample` is asked for and the display has such a visual. A
+    // sample count the display lacks becomes the default count (4) when it
+    // has that; without either `multiSample` is cleared and the visual is a
+    // plain one. False when the display has no usable visual at all.
+    static bool ChooseAttributes(bool& multiSample, std::int32_t& samples, wxGLAttributes& attributes);
 
     MyGLCanvas(wxWindow* parent, ZorvekGL& game, const wxGLAttributes& attributes, long style = 0);
     ~MyGLCanvas() override;

@@ -259,22 +259,19 @@ void ZorvekGL::ReleaseView() {
     initialised_ = false;
 }
 
-void ZorvekGL::VertexSource(int buffer, const float* data) {
-    if (useVertexBuffers) {
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffers_[buffer]);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    } else {
-        glVertexPointer(3, GL_FLOAT, 0, data);
-    }
-}
+void ZorvekGL::VertexSource(int buffer, const float* data) { ArraySource(buffer, data, false); }
 
-void ZorvekGL::TexCoordSource(int buffer, const float* data) {
+void ZorvekGL::TexCoordSource(int buffer, const float* data) { ArraySource(buffer, data, true); }
+
+// From vertex buffer `buffer` when there are vertex buffers, else straight from `data`.
+void ZorvekGL::ArraySource(int buffer, const float* data, bool texCoords) {
+    const void* pointer = data;
     if (useVertexBuffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffers_[buffer]);
-        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-    } else {
-        glTexCoordPointer(2, GL_FLOAT, 0, data);
+        pointer = nullptr;
     }
+    if (texCoords) glTexCoordPointer(2, GL_FLOAT, 0, pointer);
+    else glVertexPointer(3, GL_FLOAT, 0, pointer);
 }
 
 void ZorvekGL::UnbindArrayBuffer() {

@@ -85,6 +85,7 @@ private:
     void LoadModelMatrix(int tile, const gl_math::Vec3& s, const gl_math::Mat4& tilt);
     void VertexSource(int buffer, const float* data);
     void TexCoordSource(int buffer, const float* data);
+    void ArraySource(int buffer, const float* data, bool texCoords);
     void UnbindArrayBuffer();
     void MakeBuffers();
     void ReportUnreadable(const std::string& name);

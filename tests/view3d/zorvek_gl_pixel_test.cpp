@@ -123,7 +123,8 @@ struct Scene {
         frame->SetClientSize(kWidth, kHeight);
         wxGLAttributes attributes;
         bool multiSample = false;
-        if (!MyGLCanvas::ChooseAttributes(multiSample, 4, attributes)) return;
+        std::int32_t samples = 4;
+        if (!MyGLCanvas::ChooseAttributes(multiSample, samples, attributes)) return;
         canvas = new MyGLCanvas(frame, g, attributes);
         frame->Show();
         for (int i = 0; i < 200 && !canvas->IsInitialised(); ++i) {
@@ -395,6 +396,28 @@ TEST_F(GLPixels, EmbossChangesTheFaceAlongTheSymbolsOnly) {
         }
     EXPECT_GT(changed, 500) << "no relief";
     EXPECT_GE(onEdges, changed * 95 / 100) << "relief away from the symbols' edges";
+}
+
+TEST(GLCanvasVisual, SampleCountsTheDisplayLacksFallBack) {
+    // Xvfb's GLX offers 4 samples at the most.
+    struct Case {
+        bool multiSample;
+        std::int32_t samples;
+        bool multiSampleAfter;
+        std::int32_t samplesAfter;
+    } cases[] = {
+        {true, 4, true, 4},
+        {true, 64, true, 4},
+        {false, 64, false, 64},
+    };
+    for (const Case& c : cases) {
+        bool multiSample = c.multiSample;
+        std::int32_t samples = c.samples;
+        wxGLAttributes attributes;
+        EXPECT_TRUE(MyGLCanvas::ChooseAttributes(multiSample, samples, attributes));
+        EXPECT_EQ(multiSample, c.multiSampleAfter) << c.samples;
+        EXPECT_EQ(samples, c.samplesAfter);
+    }
 }
 
 TEST(GLPixelPaths, BothEmbossPathsAgree) {
