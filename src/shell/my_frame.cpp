@@ -130,9 +130,11 @@ MyFrame::MyFrame(const wxString& title) {
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
     // The textures are made on the canvas's first paint. A sample count the
-    // display lacks was replaced by one it has, or multisampling switched off.
+    // display lacks becomes one it has; a display without multisampling gets
+    // a plain visual, and the player's choice stays for another display.
     wxGLAttributes attributes;
-    MyGLCanvas::ChooseAttributes(zorvek.multiSample, zorvek.nbSamples, attributes);
+    bool multiSample = zorvek.multiSample;
+    MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
     // The pictures are read while the window is built and shown, and drawn
