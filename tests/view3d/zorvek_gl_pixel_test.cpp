@@ -287,7 +287,7 @@ TEST_F(GLPixels, FadingTileRisesAndTheEffectEnds) {
     const int a = scene->FreeTileOnCanvas(0);
     ASSERT_GE(a, 0);
     int b = -1;
-    for (int i = 0; i < kTileCount && b < 0; ++i)
+    for (int i = 1; i < kTileCount && b < 0; ++i)
         if (i != a && game->board.tiles[i].free == 1 && game->board.tiles[i].face != EmptyCell) b = i;
     Render();  // the matrices of the board at rest
     const Vec3 home = scene->PixelOf(a, Vec3{7.5f, 10, 10});
@@ -312,7 +312,24 @@ TEST_F(GLPixels, FadingTileRisesAndTheEffectEnds) {
     EXPECT_GT(std::abs(risen.x - kWidth / 2.0f), std::abs(home.x - kWidth / 2.0f));
     EXPECT_FALSE(fading.At(int(risen.x), int(risen.y)) == removed.At(int(risen.x), int(risen.y)));
 
+    // Drawn without a depth test, it shows over a tile drawn before it that
+    // stands nearer to the viewer: tile 0, put just above its risen face.
+    ASSERT_NE(b, 0);
+    const Vec3 s = scene::StoredPosition(game->board.tiles[a]);
+    scene::SetStoredPosition(game->board.tiles[0], Vec3{s.x, s.y, s.z - (255 - 128) * 0.25f - 5});
+    game->effectRunning = false;
+    const Picture covered = Render();
+    const std::uint8_t zeroFace = game->board.tiles[0].face;
+    game->board.tiles[0].face = EmptyCell;
+    const Picture uncovered = Render();
+    game->board.tiles[0].face = zeroFace;
+    const int px = int(risen.x), py = int(risen.y);
+    ASSERT_FALSE(covered.At(px, py) == uncovered.At(px, py)) << "tile 0 does not cover the risen face";
+    game->effectRunning = true;
+    EXPECT_FALSE(Render().At(px, py) == covered.At(px, py));
+
     now = 1000;
+    game->RebuildScene();
     EXPECT_EQ(Render(), removed);
     EXPECT_FALSE(game->effectRunning);
     EXPECT_EQ(game->removedTile[0], EmptyCell);
