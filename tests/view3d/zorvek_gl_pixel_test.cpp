@@ -415,6 +415,47 @@ TEST_F(GLPixels, EmbossChangesTheFaceAlongTheSymbolsOnly) {
     EXPECT_GE(onEdges, changed * 95 / 100) << "relief away from the symbols' edges";
 }
 
+// The pick goes through the matrices the frame was drawn with: the pixel
+// where a free tile's face centre is drawn selects that tile, tilted or not.
+TEST_F(GLPixels, ClickOnAFaceSelectsThatTile) {
+    const scene::Tilt tilts[] = {{0, 0, 0}, {0.25f, -0.2f, 0}};
+    int clicked = 0;
+    for (const scene::Tilt& t : tilts) {
+        game->ResetTilt();
+        game->TiltBoard(t.t1, t.t2, t.t3);
+        Render();
+        for (int i = 0; i < kTileCount; ++i) {
+            if (game->board.tiles[i].free != 1) continue;
+            const Vec3 p = scene->PixelOf(i, Vec3{7.5f, 10, 10});
+            if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
+            game->board.SelectedTile = EmptyCell;
+            game->ClickAt(int(p.x), int(p.y), false);
+            EXPECT_EQ(game->board.SelectedTile, i) << "tilt " << t.t1;
+            ++clicked;
+        }
+    }
+    EXPECT_GT(clicked, 20);
+    // The flat view: orthographic, sheared boxes, no camera or tilt.
+    game->view2D = true;
+    game->RebuildScene();
+    ASSERT_TRUE(game->ResetDrawingState());
+    Render();
+    int flat = 0;
+    for (int i = 0; i < kTileCount; ++i) {
+        if (game->board.tiles[i].free != 1) continue;
+        const Vec3 p = scene->PixelOf(i, Vec3{10, 12.5f, 10});
+        if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
+        game->board.SelectedTile = EmptyCell;
+        game->ClickAt(int(p.x), int(p.y), false);
+        EXPECT_EQ(game->board.SelectedTile, i) << "flat view";
+        ++flat;
+    }
+    EXPECT_GT(flat, 20);
+    // Empty space clears the selection.
+    game->ClickAt(1, 1, false);
+    EXPECT_EQ(game->board.SelectedTile, EmptyCell);
+}
+
 TEST(GLCanvasVisual, SampleCountsTheDisplayLacksFallBack) {
     // Xvfb's GLX offers 4 samples at the most.
     struct Case {
