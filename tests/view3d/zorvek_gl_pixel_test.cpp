@@ -418,39 +418,30 @@ TEST_F(GLPixels, EmbossChangesTheFaceAlongTheSymbolsOnly) {
 // The pick goes through the matrices the frame was drawn with: the pixel
 // where a free tile's face centre is drawn selects that tile, tilted or not.
 TEST_F(GLPixels, ClickOnAFaceSelectsThatTile) {
-    const scene::Tilt tilts[] = {{0, 0, 0}, {0.25f, -0.2f, 0}};
-    int clicked = 0;
-    for (const scene::Tilt& t : tilts) {
-        game->ResetTilt();
-        game->TiltBoard(t.t1, t.t2, t.t3);
+    // Clicks the drawn centre of every free tile's face (`centre` in the
+    // tile's own coordinates); returns how many were on the canvas.
+    auto clickEveryFreeTile = [this](const Vec3& centre, const char* view) {
         Render();
+        int clicked = 0;
         for (int i = 0; i < kTileCount; ++i) {
             if (game->board.tiles[i].free != 1) continue;
-            const Vec3 p = scene->PixelOf(i, Vec3{7.5f, 10, 10});
+            const Vec3 p = scene->PixelOf(i, centre);
             if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
             game->board.SelectedTile = EmptyCell;
             game->ClickAt(int(p.x), int(p.y), false);
-            EXPECT_EQ(game->board.SelectedTile, i) << "tilt " << t.t1;
+            EXPECT_EQ(game->board.SelectedTile, i) << view;
             ++clicked;
         }
-    }
-    EXPECT_GT(clicked, 20);
+        return clicked;
+    };
+    EXPECT_GT(clickEveryFreeTile(Vec3{7.5f, 10, 10}, "at rest"), 20);
+    game->TiltBoard(0.25f, -0.2f, 0);
+    EXPECT_GT(clickEveryFreeTile(Vec3{7.5f, 10, 10}, "tilted"), 20);
     // The flat view: orthographic, sheared boxes, no camera or tilt.
     game->view2D = true;
     game->RebuildScene();
     ASSERT_TRUE(game->ResetDrawingState());
-    Render();
-    int flat = 0;
-    for (int i = 0; i < kTileCount; ++i) {
-        if (game->board.tiles[i].free != 1) continue;
-        const Vec3 p = scene->PixelOf(i, Vec3{10, 12.5f, 10});
-        if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
-        game->board.SelectedTile = EmptyCell;
-        game->ClickAt(int(p.x), int(p.y), false);
-        EXPECT_EQ(game->board.SelectedTile, i) << "flat view";
-        ++flat;
-    }
-    EXPECT_GT(flat, 20);
+    EXPECT_GT(clickEveryFreeTile(Vec3{10, 12.5f, 10}, "flat view"), 20);
     // Empty space clears the selection.
     game->ClickAt(1, 1, false);
     EXPECT_EQ(game->board.SelectedTile, EmptyCell);
