@@ -37,7 +37,7 @@ void ZorvekUI::EditLayout() {
     // Filled before the pause below redraws, so that the old grid never shows.
     if (editorMode) {
         std::memcpy(editor.mask, board.mask, sizeof editor.mask);
-        editor.Renumber();
+        RenumberEditorGrid();
     }
     // Pauses a running game for the time of the editing and resumes it after.
     PauseChrono();
@@ -57,7 +57,7 @@ void ZorvekUI::EditLayout() {
 void ZorvekUI::NewLayout() {
     if (!editorMode) return;
     editor.Clear();
-    editor.Renumber();
+    RenumberEditorGrid();
     link.EnableInEditorBar(Cmd::SAVE_LAYOUT, false);
     UpdateStatusText();
     Redraw();
@@ -121,4 +121,11 @@ void ZorvekUI::OnEditorChanged() {
     link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
     // The status bar counts the tiles placed.
     UpdateStatusText();
+}
+
+void ZorvekUI::RenumberEditorGrid() {
+    editor.Renumber();
+#if defined(ZORVEK_3D)
+    PlaceTiles(editor);
+#endif
 }

@@ -18,6 +18,9 @@ constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
 ZorvekUI::ZorvekUI() {
     shuffleRequested = [this] { Shuffle(); };
     editorChanged = [this] { OnEditorChanged(); };
+    tileSetUnreadable = [this] {
+        if (ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) Redraw();
+    };
 }
 
 bool ZorvekUI::StartUp() {
@@ -52,7 +55,7 @@ void ZorvekUI::OnActivate(bool active) {
     if (active) {
         board.Paused = false;
 #if defined(ZORVEK_3D)
-        ResetMotion();
+        ResetTilt();
 #endif
         Redraw();
         if (player) player->ResumeMusic();
@@ -107,7 +110,7 @@ void ZorvekUI::PauseChrono() {
     board.HintShown = false;
     board.Paused = !board.Paused;
 #if defined(ZORVEK_3D)
-    if (!board.Paused) ResetMotion();
+    if (!board.Paused) ResetTilt();
 #endif
     Redraw();
     UpdateStatusText();
@@ -219,13 +222,9 @@ void ZorvekUI::ChooseSound(int id) {
 void ZorvekUI::ChooseTileSet(int id) {
     const std::string previous = tileSetFile;
     if (!SelectFileInMenu(id, tileSetFile, Cmd::TILESET_FIRST, tileSetFiles)) return;
-#if defined(ZORVEK_3D)
-    LoadTileTextures();
-#else
     // A damaged picture is refused here, or it would be kept in the
     // settings and the next start would show a board without tiles.
     if (!LoadTileSet()) ReplaceUnreadableTileSet(previous);
-#endif
     Redraw();
 }
 
@@ -239,7 +238,7 @@ bool ZorvekUI::ReplaceUnreadableTileSet(const std::string& fallback) {
 
 #if !defined(ZORVEK_3D)
 void ZorvekUI::TakePictures(ImagePreload& images) {
-    if (!images.HandTo(*this) && ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) Redraw();
+    if (!images.HandTo(*this)) tileSetUnreadable();
 }
 #endif
 
@@ -279,17 +278,17 @@ void ZorvekUI::ChooseSideTexture(int id) {
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
     // The next paint shows the new view; no redraw is asked for.
-    ResetViewRotation();
+    ResetCamera();
     ApplyCamera();
 }
 
 void ZorvekUI::ToggleView2D() {
-    flatView = !flatView;
+    view2D = !view2D;
     if (editorMode)
-        PlaceEditorTiles();
+        PlaceTiles(editor);
     else
         RebuildScene();
-    InitGLState();
+    ResetDrawingState();
     Redraw();
 }
 #endif

@@ -96,4 +96,5 @@ public:
 private:
     void LoadLayoutAndDeal();
     void OnEditorChanged();
+    void RenumberEditorGrid();
 };

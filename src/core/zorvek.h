@@ -237,6 +237,8 @@ public:
     // editorChanged: the view placed or removed a tile in the layout editor.
     std::function<void()> shuffleRequested;
     std::function<void()> editorChanged;
+    // tileSetUnreadable: the view could not read the tile set it was to show.
+    std::function<void()> tileSetUnreadable;
 
 private:
     void SetFileDefaults();

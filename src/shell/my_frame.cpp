@@ -18,12 +18,16 @@
 #include "dialogs/config_dlg.h"
 #include "dialogs/hall_of_fame_dlg.h"
 #include "link/command_ids.h"
-#include "view2d/image_preload.h"
 #include "link/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
 #include "update/internet_update.h"
+#if defined(ZORVEK_3D)
+#include "view3d/my_gl_canvas.h"
+#else
+#include "view2d/image_preload.h"
 #include "view2d/my2d_canvas.h"
+#endif
 
 ZorvekUI zorvek;
 
@@ -128,6 +132,17 @@ MyFrame::MyFrame(const wxString& title) {
     zorvek.askLanguage = [this] { ::ChooseLanguage(this, zorvek); };
     if (!zorvek.StartUp()) return;
     InstallHallOfFameDialogs(this, zorvek);
+#if defined(ZORVEK_3D)
+    CreateStatusLine();
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    // The textures are made on the canvas's first paint. A sample count the
+    // display lacks becomes one it has; a display without multisampling gets
+    // a plain visual, and the player's choice stays for another display.
+    wxGLAttributes attributes;
+    bool multiSample = zorvek.multiSample;
+    MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
+    auto* canvas = new MyGLCanvas(this, zorvek, attributes);
+#else
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there.
     auto images = std::make_shared<ImagePreload>(
@@ -137,9 +152,10 @@ MyFrame::MyFrame(const wxString& title) {
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
     auto* canvas = new My2DCanvas(this, zorvek);
+    CallAfter([images] { zorvek.TakePictures(*images); });
+#endif
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
-    CallAfter([images] { zorvek.TakePictures(*images); });
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);

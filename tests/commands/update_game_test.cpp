@@ -13,7 +13,7 @@
 #include <wx/timer.h>
 
 #include "game_window.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 #include "test_server.h"
 #include "update/busy_check_dlg.h"
 #include "update/sha256.h"
