@@ -186,6 +186,7 @@ bool Board::LoadGame() {
     HintsUsed = game->hintsUsed;
     ShufflesUsed = game->shufflesUsed;
     LoadedFromSave = true;
+    GameNumber = 0;  // saved games do not carry it
     ComputeFreeTiles();
     ComputeShadows();
     return true;
