@@ -332,8 +332,9 @@ bool Board::Redo() {
 void Board::Restart() {
     while (undoCount > 0 && Undo()) {
     }
-    // A numbered game is dealt again, which also takes back any shuffle.
-    if (GameNumber != 0) {
+    // Undoing every move brings back the deal unless a shuffle gave the
+    // tiles other faces; a numbered game is then dealt again.
+    if (GameNumber != 0 && ShufflesUsed > 0) {
         NewGame(GameNumber);
         return;
     }

@@ -17,6 +17,11 @@ constexpr int kFaceClasses = 42;
 // at most. Past that the search goes on without remembering more.
 constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 20;
 
+// Up to this many moves from the start the search looks for pairs that block
+// each other in full; deeper down it only checks for tiles lying on each
+// other, which costs a tenth as much.
+constexpr std::size_t kFullCheckDepth = 10;
+
 // Positions the first attempt may visit before the search starts over.
 constexpr long kFirstAttemptNodes = 500;
 
@@ -203,6 +208,26 @@ struct Solver::Search {
         }
     }
 
+    // The cheap form of Hopeless for deep in the search, where positions are
+    // many and small: only tiles lying on each other, and no pair events.
+    bool Stacked(const TileSet& present) {
+        for (int i = 0; i < familyCount; ++i) {
+            const TileSet members = present & family[families[i]];
+            if (members.Count() % 2 != 0) return true;
+            members.ForEach([&](int t) { event[t] = t; });
+        }
+        for (const int t : byLevelDown) {
+            if (!present.Has(t)) continue;
+            TileSet a;
+            (solver.cover_[t] & present).ForEach([&](int u) {
+                a = a | before[u];
+                a.Add(u);
+            });
+            before[t] = a;
+        }
+        return PairingsFail(present, true);
+    }
+
     // True when the remaining tiles can be shown never to clear. Each
     // removal is an event: a family down to its last two tiles is one event
     // (they go together), any other tile its own. before[e] collects the
@@ -263,7 +288,13 @@ struct Solver::Search {
                 }
             }
         }
-        // Four tiles of a family left: some way of pairing them must fit.
+        return PairingsFail(present, false);
+    }
+
+    // True when the four tiles left of some family (and with lastPairs, the
+    // two left of some family) cannot be paired so that each pair comes free
+    // together, by the order in before.
+    bool PairingsFail(const TileSet& present, bool lastPairs) {
         auto pairable = [&](int x, int y) { return !before[x].Has(y) && !before[y].Has(x); };
         auto first = [&](int x, int y, int z, int w) {
             const TileSet later = before[z] | before[w];
@@ -271,6 +302,11 @@ struct Solver::Search {
         };
         for (int i = 0; i < familyCount; ++i) {
             const TileSet members = present & family[families[i]];
+            if (lastPairs && members.Count() == 2) {
+                int m[2], n = 0;
+                members.ForEach([&](int t) { m[n++] = t; });
+                if (!pairable(m[0], m[1])) return true;
+            }
             if (members.Count() != 4) continue;
             int m[4], n = 0;
             members.ForEach([&](int t) { m[n++] = t; });
@@ -293,7 +329,7 @@ struct Solver::Search {
             path.resize(mark);
             return false;
         }
-        if (Hopeless(present)) {
+        if (path.size() <= kFullCheckDepth ? Hopeless(present) : Stacked(present)) {
             dead.Add(present);
             path.resize(mark);
             return false;
@@ -311,18 +347,15 @@ struct Solver::Search {
             for (int x = 0; x < n; ++x)
                 for (int y = x + 1; y < n && count < kTileCount; ++y) moves[count++] = Candidate{f[x], f[y], 0};
         }
-        // Moves that free the most blocked tiles go first, then those that
-        // more tiles lie under, and those higher up. Attempts after the
-        // first break ties differently.
+        // Moves that free the most blocked tiles go first, then those higher
+        // up. Attempts after the first break ties differently. (Counting the
+        // tiles that wait on a move, tried as well, made the search slower.)
         for (int i = 0; i < count; ++i) {
             TileSet child = present;
             child.Remove(moves[i].a);
             child.Remove(moves[i].b);
             const TileSet freed = solver.FreeTiles(child).Without(free);
-            int waiting = 0;
-            const int ea = event[moves[i].a], eb = event[moves[i].b];
-            present.ForEach([&](int t) { waiting += before[event[t]].Has(ea) || before[event[t]].Has(eb); });
-            moves[i].score = 16 * freed.Count() + 4 * waiting + solver.level_[moves[i].a] + solver.level_[moves[i].b];
+            moves[i].score = 16 * freed.Count() + solver.level_[moves[i].a] + solver.level_[moves[i].b];
             if (attempt > 0) moves[i].score += static_cast<int>(NextRandom() % 24);
         }
         std::stable_sort(moves, moves + count, [](const Candidate& x, const Candidate& y) { return x.score > y.score; });

@@ -35,9 +35,9 @@ TEST(GameNumber, PinnedDealsStayTheSame) {
         std::uint32_t hash;
     };
     const Case cases[] = {
-        {"Default.zvl", true, 1, 0u},
-        {"Default.zvl", false, 2147483647, 0u},
-        {"Pyramid.zvl", true, 123456789, 0u},
+        {"Default.zvl", true, 1, 3574139831u},
+        {"Default.zvl", false, 2147483647, 3998178729u},
+        {"Pyramid.zvl", true, 123456789, 320428251u},
     };
     for (const Case& c : cases) {
         auto board = LoadShipped(c.layout, c.easy);
