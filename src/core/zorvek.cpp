@@ -205,7 +205,13 @@ void Zorvek::CheckWin() {
     }
 }
 
-void Zorvek::UpdateTitle() { link.SetTitle(title + " - " + board.layoutFile); }
+void Zorvek::UpdateTitle() {
+    // The game number lets a player deal the same game again; a loaded game
+    // has none, and the layout editor deals no game.
+    std::string text = title + " - " + board.layoutFile;
+    if (board.GameNumber != 0 && !editorMode) text += " #" + std::to_string(board.GameNumber);
+    link.SetTitle(text);
+}
 
 void Zorvek::OnResize() {
     if (link.HasFrame() && ready) link.TakeFrameSize();

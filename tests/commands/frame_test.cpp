@@ -112,7 +112,8 @@ TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_NE(window.StatusText().find("144"), std::string::npos) << window.StatusText();
-    EXPECT_EQ(frame->GetTitle().ToStdString(), zorvek.title + " - " + zorvek.board.layoutFile);
+    EXPECT_EQ(frame->GetTitle().ToStdString(),
+              zorvek.title + " - " + zorvek.board.layoutFile + " #" + std::to_string(zorvek.board.GameNumber));
     EXPECT_TRUE(frame->GetIcons().GetIconCount() >= 3);
 
     wxToolBar* tools = frame->GetToolBar();
