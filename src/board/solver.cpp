@@ -19,7 +19,7 @@ constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 20;
 
 // Up to this many moves from the start the search looks for pairs that block
 // each other in full; deeper down it only checks for tiles lying on each
-// other, which costs a tenth as much.
+// other, which costs far less per position.
 constexpr std::size_t kFullCheckDepth = 10;
 
 // Positions the first attempt may visit before the search starts over.
