@@ -4,6 +4,7 @@
 
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
+#include <wx/numdlg.h>
 
 #include "dialogs/choose_language.h"
 #include "shell/command_ids.h"
@@ -109,6 +110,24 @@ void ZorvekUI::Undo() {
     board.ComputeShadows();
     RebuildScene();
     Redraw();
+}
+
+void ZorvekUI::Redo() {
+    if (!board.Redo()) return;
+    RebuildScene();
+    Redraw();
+    UpdateStatusText();
+    CheckWin();
+}
+
+void ZorvekUI::PlayGameNumber() {
+    const long number = wxGetNumberFromUser(ExtraTexts[Extra::MesGameNumber], wxString(), title,
+                                            board.GameNumber != 0 ? board.GameNumber : 1, 1, kLargestGameNumber,
+                                            link.Frame());
+    if (number < 1) return;  // cancelled
+    while (board.undoCount > 0)
+        if (!board.Undo()) break;
+    StartNewGame(static_cast<std::uint32_t>(number));
 }
 
 void ZorvekUI::Shuffle() {

@@ -88,8 +88,12 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     return ok;
 }
 
-void Zorvek::StartNewGame() {
-    board.NewGame();
+void Zorvek::StartNewGame(std::uint32_t number) {
+    if (number != 0) {
+        board.NewGame(number);
+    } else {
+        board.NewGame();
+    }
     UpdateTitle();
     RebuildScene();
     Redraw();

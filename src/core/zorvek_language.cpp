@@ -7,13 +7,14 @@
 
 namespace {
 
-// Every key of the four tables, with the entry it fills.
+// Every key of the five tables, with the entry it fills.
 const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
     std::unordered_map<std::string, std::string*> table;
     for (int i = 0; i < kMenuTextCount; ++i) table[kMenuKeys[i]] = &z.MenuTexts[i];
     for (int i = 0; i < kToolTextCount; ++i) table[kToolKeys[i]] = &z.ToolTexts[i];
     for (int i = 0; i < kMessageTextCount; ++i) table[kMessageKeys[i]] = &z.MessageTexts[i];
     for (int i = 0; i < kLabelTextCount; ++i) table[kLabelKeys[i]] = &z.LabelTexts[i];
+    for (int i = 0; i < kExtraTextCount; ++i) table[kExtraKeys[i]] = &z.ExtraTexts[i];
     return table;
 }
 

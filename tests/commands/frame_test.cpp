@@ -421,3 +421,28 @@ TEST(GameGraphics, AnUnreadableTileSetIsReportedAndReplaced) {
         zorvek.ResizeCanvas(zorvek.canvasWidth * 2, zorvek.canvasHeight * 2);
     }
 }
+
+TEST(GamePlay, RedoAndPlayGameNumberFromTheGameMenu) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    window.Frame()->ProcessCommand(Cmd::UNDO);
+    EXPECT_EQ(zorvek.board.TilesLeft, 144);
+    window.Frame()->ProcessCommand(Cmd::REDO);
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_EQ(zorvek.board.tiles[a].face, EmptyCell);
+    window.Frame()->ProcessCommand(Cmd::REDO);  // nothing left to redo: no message either
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_TRUE(window.dialogs.boxes.empty());
+
+    const std::uint32_t number = zorvek.board.GameNumber;
+    ASSERT_NE(number, 0u);
+    const std::string title = window.Frame()->GetTitle().ToStdString();
+    EXPECT_NE(title.find(" #" + std::to_string(number)), std::string::npos) << title;
+    window.Frame()->ProcessCommand(Cmd::PLAY_NUMBER);  // the test's dialog hook cancels it
+    EXPECT_EQ(window.dialogs.otherDialogs, 1);
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_EQ(zorvek.board.GameNumber, number);
+}
