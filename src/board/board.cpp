@@ -17,6 +17,8 @@ Board::Board() {
     std::memset(tiles, 0, sizeof tiles);
     std::memset(pairs, 0, sizeof pairs);
     std::memset(undo, 0, sizeof undo);
+    std::memset(redo, 0, sizeof redo);
+    GameNumber = 0;
     std::memset(dealOrder, 0, sizeof dealOrder);
     std::memset(shadows, 0, sizeof shadows);
     for (ScoreEntry& entry : scores) {
@@ -39,6 +41,7 @@ void Board::ResetGameState() {
     GameOver = false;
     Paused = false;
     undoCount = 0;
+    redoCount = 0;
     ElapsedSeconds = 0;
     HintShown = false;
     HintIndex = 0;
@@ -114,6 +117,7 @@ void Board::FindPairs(bool limited) {
 
 void Board::RemovePair(int a, int b) {
     if (!IsTileNumber(a) || !IsTileNumber(b) || a == b) return;
+    redoCount = 0;
     // A game removes at most 72 pairs; the guard keeps a misbehaving caller
     // from writing past the history.
     if (undoCount < kUndoEntries) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/layout_grid.h"
+#include "board/tile_set.h"
 
 class Sound;
 
@@ -30,6 +31,12 @@ public:
     std::int32_t HintIndex;
     std::int32_t pairCount;
     std::uint16_t undoCount;
+    // Moves taken back by Undo, the most recent last; any other change of
+    // the tiles empties it. Not part of saved games.
+    UndoEntry redo[kUndoEntries];
+    std::uint16_t redoCount;
+    // The number the current deal was made from, 0 when unknown (a loaded game).
+    std::uint32_t GameNumber;
     bool HintShown;
     std::uint32_t ElapsedSeconds;
     bool Paused;
@@ -60,12 +67,17 @@ public:
     bool CheckLayout();
 
     // Dealing, shuffling, hints and undo
+    // Deals a game with a number drawn at random.
     void NewGame();
+    // The deal is a function of the layout, EasyMode and the number alone.
+    void NewGame(std::uint32_t number);
     bool Deal(int count, const std::uint8_t faces[kTileCount]);
     bool Shuffle(int count);
     bool SolveFrom(int remaining, int position);
     void Restart();
     bool Undo();
+    // Removes again the pair the last Undo put back; false when there is none.
+    bool Redo();
     void StepHint();  // one press of the Hint command
     bool IsHinted(int tile);
 
@@ -96,14 +108,9 @@ private:
     void AssignFaces(int count, std::uint8_t work[kTileCount]);
     void DealAtRandom(int count, std::uint8_t work[kTileCount]);
     bool SimulateDeal(int count, const std::uint8_t faces[kTileCount]);
-    bool SolveStep(int remaining, int position, std::uint64_t set[3]);
-    bool IsDeadSet(const std::uint64_t set[3]) const;
-    void AddDeadSet(const std::uint64_t set[3]);
-    // Remaining-tile sets that the solver has proven cannot be cleared, as
-    // 144-bit sets (three words) in an open-addressing table; an all-zero
-    // slot is free, which is safe because the empty set always clears.
-    std::vector<std::uint64_t> deadSets_;
-    std::size_t deadSetCount_ = 0;
+    bool SolveStep(int remaining, int position, TileSet& set);
+    // Remaining-tile sets that the shuffle search has proven cannot be cleared.
+    DeadSetTable deadSets_;
     long solverSteps_ = 0;
     bool solverGaveUp_ = false;
 };

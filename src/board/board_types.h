@@ -14,6 +14,7 @@ constexpr int kGridCells = kLevels * kCellsPerLevel;  // 3400
 constexpr int kTileCount = 144;
 constexpr int kMaxPairs = kTileCount * kTileCount;
 constexpr int kUndoEntries = 73;
+constexpr std::uint32_t kLargestGameNumber = 2147483647;
 constexpr int kScoreEntries = 11;  // ten in the hall of fame plus the candidate
 constexpr int kShadowFlagCount = 11;
 constexpr int kBlankFace = 42;  // shown while paused and in the layout editor
@@ -86,6 +87,12 @@ constexpr std::int32_t kPairListLimit = 50;
 
 // Faces 0-41 are tile faces; anything else in a face byte is not.
 constexpr bool IsFace(std::uint8_t face) { return face <= 41; }
+
+// The face family a face belongs to: 27 for 27-30, 35 for 35-38, else the
+// face itself. Two faces match when their families are the same.
+constexpr int FaceClass(std::uint8_t face) {
+    return face >= 27 && face <= 30 ? 27 : face >= 35 && face <= 38 ? 35 : face;
+}
 
 // Faces 27-30 match each other, and so do 35-38; every other face matches itself.
 constexpr bool FacesMatch(std::uint8_t a, std::uint8_t b) {

@@ -20,28 +20,7 @@ constexpr int kMaxSimulatedGames = 2000;
 // The solver's candidate list holds at most PairListLimit + 1 pairs.
 constexpr int kMaxCandidates = 51;
 
-// Upper bound of the dead-set table: 2^19 slots of three words (12 MB).
-// Past it the solver goes on without remembering more sets.
-constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 19;
-constexpr std::size_t kFirstDeadSlots = std::size_t{1} << 12;
-
 constexpr std::uint8_t kPlaceholderFace = 1;
-
-// Faces that match each other form one class; each class must hold an even
-// number of tiles or the face assignment could never pair the last one.
-int FaceClass(std::uint8_t face) {
-    if (face >= 27 && face <= 30) return 27;
-    if (face >= 35 && face <= 38) return 35;
-    return face;
-}
-
-std::size_t HashSet(const std::uint64_t set[3]) {
-    std::uint64_t h = set[0] * 0x9e3779b97f4a7c15ULL;
-    h ^= (set[1] + 0x632be59bd9b4e019ULL) * 0xbf58476d1ce4e5b9ULL;
-    h ^= (set[2] + 0x8cb92ba72f3d8dd7ULL) * 0x94d049bb133111ebULL;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h);
-}
 
 void BuildFaceList(std::uint8_t faces[kTileCount]) {
     int k = 0;
@@ -74,23 +53,42 @@ void Board::SeedFromClockUnlessFixed() {
     random_.seed(seed);
 }
 
-int Board::Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+// Our own bounded draw: std::uniform_int_distribution differs between
+// standard libraries, and a game number must give the same deal everywhere.
+// Rejecting the top of the 32-bit range leaves every result equally likely.
+int Board::Draw(int n) {
+    const std::uint32_t bound = static_cast<std::uint32_t>(n);
+    const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % bound + 1) % bound;
+    std::uint32_t x;
+    do x = static_cast<std::uint32_t>(random_());
+    while (x > limit);
+    return static_cast<int>(x % bound);
+}
 
 void Board::NewGame() {
+    SeedFromClockUnlessFixed();
+    NewGame(static_cast<std::uint32_t>(Draw(kLargestGameNumber)) + 1);
+}
+
+void Board::NewGame(std::uint32_t number) {
+    if (number < 1 || number > kLargestGameNumber) number = 1;
     std::uint8_t faces[kTileCount];
     BuildFaceList(faces);
     if (LoadedFromSave) {
         LoadLayout();
         LoadedFromSave = false;
     }
+    random_.seed(number);
     Deal(kTileCount, faces);
     ComputeShadows();
     ResetGameState();
+    GameNumber = number;
 }
 
 bool Board::Shuffle(int count) {
     std::uint8_t faces[kTileCount];
     for (int t = 0; t < kTileCount; ++t) faces[t] = tiles[t].face;
+    SeedFromClockUnlessFixed();
     return Deal(count, faces);
 }
 
@@ -106,6 +104,8 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
         ++classSize[FaceClass(faces[t])];
     }
     if (count < 2 || count > kTileCount || count % 2 != 0 || named != count) return false;
+    // Each family must hold an even number of tiles or the face assignment
+    // could never pair the last one.
     for (int size : classSize)
         if (size % 2 != 0) return false;
 
@@ -116,7 +116,6 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
         if (freeTiles < 2) return false;
     }
 
-    SeedFromClockUnlessFixed();
     std::uint8_t work[kTileCount];
     std::memcpy(work, faces, sizeof work);
 
@@ -165,6 +164,7 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
     for (const TileRecord& tile : tiles) left += tile.face != EmptyCell;
     TilesLeft = static_cast<std::uint16_t>(left);
     ComputeFreeTiles();
+    redoCount = 0;
     ShufflesUsed += 1;
     return true;
 }
@@ -242,26 +242,24 @@ void Board::AssignFaces(int count, std::uint8_t work[kTileCount]) {
 
 bool Board::SolveFrom(int remaining, int position) {
     if (remaining < 0 || position < 0 || remaining % 2 != 0 || position + remaining > kTileCount) return false;
-    std::uint64_t set[3] = {0, 0, 0};
+    TileSet set;
     for (int t = 0; t < kTileCount; ++t)
-        if (tiles[t].face != EmptyCell) set[t / 64] |= std::uint64_t{1} << (t % 64);
-    deadSets_.assign(kFirstDeadSlots * 3, 0);
-    deadSetCount_ = 0;
+        if (tiles[t].face != EmptyCell) set.Add(t);
+    deadSets_.Reset();
     solverSteps_ = 0;
     solverGaveUp_ = false;
     const bool solved = SolveStep(remaining, position, set);
     // The table can grow to megabytes; a board lives for the whole session.
-    std::vector<std::uint64_t>().swap(deadSets_);
-    deadSetCount_ = 0;
+    deadSets_.Release();
     return solved;
 }
 
 // Depth-first search with a random choice among the listed pairs. The list
 // depends only on which tiles remain, so a set of remaining tiles that failed
 // once fails again and is not searched twice.
-bool Board::SolveStep(int remaining, int position, std::uint64_t set[3]) {
+bool Board::SolveStep(int remaining, int position, TileSet& set) {
     if (remaining <= 0) return true;
-    if (IsDeadSet(set)) return false;
+    if (deadSets_.Contains(set)) return false;
     if (++solverSteps_ > kSolverStepLimit) {
         solverGaveUp_ = true;
         return false;
@@ -271,7 +269,7 @@ bool Board::SolveStep(int remaining, int position, std::uint64_t set[3]) {
     int n = pairCount;
     if (n == 0) {
         if (position >= 2) dealOrder[position - 2] = dealOrder[position - 1] = EmptyCell;
-        AddDeadSet(set);
+        deadSets_.Add(set);
         return false;
     }
     if (n > kMaxCandidates) n = kMaxCandidates;
@@ -289,50 +287,18 @@ bool Board::SolveStep(int remaining, int position, std::uint64_t set[3]) {
         dealOrder[position + 1] = static_cast<std::uint8_t>(b);
         for (const int t : {a, b}) {
             LiftTile(t);
-            set[t / 64] &= ~(std::uint64_t{1} << (t % 64));
+            set.Remove(t);
         }
         if (SolveStep(remaining - 2, position + 2, set)) return true;
         for (const int t : {a, b}) {
             tiles[t].face = kPlaceholderFace;
             SetTileCells(tiles[t].level, tiles[t].row, tiles[t].column, static_cast<std::uint8_t>(t));
-            set[t / 64] |= std::uint64_t{1} << (t % 64);
+            set.Add(t);
         }
         if (solverGaveUp_) return false;
     }
-    AddDeadSet(set);
+    deadSets_.Add(set);
     return false;
-}
-
-bool Board::IsDeadSet(const std::uint64_t set[3]) const {
-    const std::size_t slots = deadSets_.size() / 3;
-    if (slots == 0) return false;
-    for (std::size_t i = HashSet(set) & (slots - 1);; i = (i + 1) & (slots - 1)) {
-        const std::uint64_t* slot = &deadSets_[i * 3];
-        if (slot[0] == 0 && slot[1] == 0 && slot[2] == 0) return false;
-        if (slot[0] == set[0] && slot[1] == set[1] && slot[2] == set[2]) return true;
-    }
-}
-
-void Board::AddDeadSet(const std::uint64_t set[3]) {
-    if (set[0] == 0 && set[1] == 0 && set[2] == 0) return;
-    std::size_t slots = deadSets_.size() / 3;
-    if (slots == 0) return;
-    if ((deadSetCount_ + 1) * 2 > slots) {
-        if (slots >= kMaxDeadSlots) return;
-        std::vector<std::uint64_t> old;
-        old.swap(deadSets_);
-        deadSets_.assign(slots * 2 * 3, 0);
-        deadSetCount_ = 0;
-        for (std::size_t i = 0; i < slots; ++i)
-            if (old[i * 3] || old[i * 3 + 1] || old[i * 3 + 2]) AddDeadSet(&old[i * 3]);
-        slots *= 2;
-    }
-    std::size_t i = HashSet(set) & (slots - 1);
-    while (deadSets_[i * 3] || deadSets_[i * 3 + 1] || deadSets_[i * 3 + 2]) i = (i + 1) & (slots - 1);
-    deadSets_[i * 3] = set[0];
-    deadSets_[i * 3 + 1] = set[1];
-    deadSets_[i * 3 + 2] = set[2];
-    ++deadSetCount_;
 }
 
 bool Board::Undo() {
@@ -341,6 +307,7 @@ bool Board::Undo() {
         const UndoEntry entry = undo[undoCount - 1];
         if (entry.tileA < kTileCount && entry.tileB < kTileCount) {
             --undoCount;
+            if (redoCount < kUndoEntries) redo[redoCount++] = entry;
             tiles[entry.tileA].face = entry.faceA;
             tiles[entry.tileB].face = entry.faceB;
             for (const int t : {entry.tileA, entry.tileB})
@@ -356,8 +323,31 @@ bool Board::Undo() {
     return undone;
 }
 
+bool Board::Redo() {
+    if (redoCount == 0) return false;
+    const UndoEntry entry = redo[redoCount - 1];
+    ComputeFreeTiles();
+    // The entry is the pair Undo put back, so it is still there and free;
+    // a stale entry (a caller changed the tiles behind our back) is dropped.
+    if (!CanMatch(entry.tileA, entry.tileB) || tiles[entry.tileA].face != entry.faceA ||
+        tiles[entry.tileB].face != entry.faceB) {
+        redoCount = 0;
+        return false;
+    }
+    const std::uint16_t left = redoCount - 1;
+    RemovePair(entry.tileA, entry.tileB);
+    redoCount = left;
+    return true;
+}
+
 void Board::Restart() {
     while (undoCount > 0 && Undo()) {
+    }
+    // Undoing every move brings back the deal unless a shuffle gave the
+    // tiles other faces; a numbered game is then dealt again.
+    if (GameNumber != 0 && ShufflesUsed > 0) {
+        NewGame(GameNumber);
+        return;
     }
     ComputeFreeTiles();
     ComputeShadows();

@@ -191,6 +191,7 @@ bool Board::LoadGame(const std::string& path) {
     HintsUsed = game->hintsUsed;
     ShufflesUsed = game->shufflesUsed;
     LoadedFromSave = true;
+    GameNumber = 0;  // saved games do not carry it
     ComputeFreeTiles();
     ComputeShadows();
     return true;

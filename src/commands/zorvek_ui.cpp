@@ -4,6 +4,7 @@
 
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
+#include <wx/numdlg.h>
 
 #include "base/paths.h"
 #include "link/command_ids.h"
@@ -129,6 +130,24 @@ void ZorvekUI::Undo() {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+}
+
+void ZorvekUI::Redo() {
+    if (!board.Redo()) return;
+    RebuildScene();
+    Redraw();
+    UpdateStatusText();
+    CheckWin();
+}
+
+void ZorvekUI::PlayGameNumber() {
+    const long number = wxGetNumberFromUser(ExtraTexts[Extra::MesGameNumber], wxString(), title,
+                                            board.GameNumber != 0 ? board.GameNumber : 1, 1, kLargestGameNumber,
+                                            link.Frame());
+    if (number < 1) return;  // cancelled
+    while (board.undoCount > 0)
+        if (!board.Undo()) break;
+    StartNewGame(static_cast<std::uint32_t>(number));
 }
 
 void ZorvekUI::Shuffle() {

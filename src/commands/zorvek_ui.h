@@ -46,6 +46,10 @@ public:
     void PauseChrono();
     void Hint();
     void Undo();
+    // Removes again the pair the last Undo put back; silent when there is none.
+    void Redo();
+    // Asks for a game number and deals that game.
+    void PlayGameNumber();
     void Shuffle();
     void SaveGame();
     void LoadGame();

@@ -44,7 +44,7 @@
 // the English text.
 #define ZORVEK_EXTRA_KEYS(X)                                                                    \
     X(WINNEWGAME) X(EASYNOORDER) X(HINTONE) X(SHUFFLEONE) X(SETTINGSUNREADABLE) X(LANGUAGEUNREADABLE) \
-    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED)
+    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED) X(REDO) X(PLAY_NUMBER) X(MesGameNumber)
 
 #define ZORVEK_KEY_ENUM(name) name,
 #define ZORVEK_KEY_TEXT(name) #name,

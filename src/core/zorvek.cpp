@@ -84,8 +84,12 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     return ok;
 }
 
-void Zorvek::StartNewGame() {
-    board.NewGame();
+void Zorvek::StartNewGame(std::uint32_t number) {
+    if (number != 0) {
+        board.NewGame(number);
+    } else {
+        board.NewGame();
+    }
     UpdateTitle();
     RebuildScene();
     Redraw();
@@ -216,7 +220,13 @@ void Zorvek::CheckWin() {
     }
 }
 
-void Zorvek::UpdateTitle() { link.SetTitle(title + " - " + board.layoutFile); }
+void Zorvek::UpdateTitle() {
+    // The game number lets a player deal the same game again; a loaded game
+    // has none, and the layout editor deals no game.
+    std::string text = title + " - " + board.layoutFile;
+    if (board.GameNumber != 0 && !editorMode) text += " #" + std::to_string(board.GameNumber);
+    link.SetTitle(text);
+}
 
 void Zorvek::OnResize() {
     if (link.HasFrame() && ready) link.TakeFrameSize();

@@ -133,7 +133,8 @@ public:
     bool SetupPaths(const std::string& applicationFolder, const std::string& userFolder);
 
     // Play
-    void StartNewGame();
+    // Deals the game with that number, or with one drawn at random for 0.
+    void StartNewGame(std::uint32_t number = 0);
     void RestartGame();
     bool OnTileClicked(int tile);  // tile 0-143, or EmptyCell when the click hit none
     void TryMatch(int a, int b);

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Every key of the four tables, with the entry it fills.
+// Every key of the five tables, with the entry it fills.
 const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
     std::unordered_map<std::string, std::string*> table;
     for (int i = 0; i < kMenuTextCount; ++i) table[kMenuKeys[i]] = &z.MenuTexts[i];

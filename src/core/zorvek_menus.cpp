@@ -50,11 +50,13 @@ void Zorvek::BuildMenus() {
     link.NewMenu(kGameSlot);
     link.AppendItem(kGameSlot, Cmd::NEW_GAME, M[Menu::NEW_GAME], false);
     link.AppendItem(kGameSlot, Cmd::RESTART_GAME, M[Menu::RESTART_GAME], false);
+    link.AppendItem(kGameSlot, Cmd::PLAY_NUMBER, ExtraTexts[Extra::PLAY_NUMBER], false);
     link.AppendItem(kGameSlot, Cmd::EASYMODE, M[Menu::EASYMODE], true);
     link.AppendSeparator(kGameSlot);
     link.AppendItem(kGameSlot, Cmd::PAUSE_CHRONO, M[Menu::PAUSE_CHRONO], false);
     link.AppendItem(kGameSlot, Cmd::HINT, M[Menu::HINT], false);
     link.AppendItem(kGameSlot, Cmd::UNDO, M[Menu::UNDO], false);
+    link.AppendItem(kGameSlot, Cmd::REDO, ExtraTexts[Extra::REDO], false);
     link.AppendItem(kGameSlot, Cmd::SHUFFLE, M[Menu::SHUFFLE], false);
     link.AppendSeparator(kGameSlot);
     link.AppendItem(kGameSlot, Cmd::SAVE_GAME, M[Menu::SAVE_GAME], false);

@@ -28,6 +28,8 @@ enum : int {
     ZOOM_DEFAULT = 30020,
     VIEW2D = 30021,
     DOWNLOAD = 30023,
+    REDO = 30024,
+    PLAY_NUMBER = 30025,
 
     EXIT = 5006,       // wxID_EXIT
     HELP_FILE = 5009,  // wxID_HELP

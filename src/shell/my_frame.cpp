@@ -78,6 +78,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(Cmd::PAUSE_CHRONO, MyFrame::OnPauseChrono)
     EVT_MENU(Cmd::HINT, MyFrame::OnHint)
     EVT_MENU(Cmd::UNDO, MyFrame::OnUndo)
+    EVT_MENU(Cmd::REDO, MyFrame::OnRedo)
+    EVT_MENU(Cmd::PLAY_NUMBER, MyFrame::OnPlayGameNumber)
     EVT_MENU(Cmd::SHUFFLE, MyFrame::OnShuffle)
     EVT_MENU(Cmd::SAVE_GAME, MyFrame::OnSaveGame)
     EVT_MENU(Cmd::LOAD_GAME, MyFrame::OnLoadGame)
@@ -224,6 +226,8 @@ void MyFrame::OnEasyMode(wxCommandEvent&) {
 void MyFrame::OnPauseChrono(wxCommandEvent&) { zorvek.PauseChrono(); }
 void MyFrame::OnHint(wxCommandEvent&) { zorvek.Hint(); }
 void MyFrame::OnUndo(wxCommandEvent&) { zorvek.Undo(); }
+void MyFrame::OnRedo(wxCommandEvent&) { zorvek.Redo(); }
+void MyFrame::OnPlayGameNumber(wxCommandEvent&) { zorvek.PlayGameNumber(); }
 void MyFrame::OnShuffle(wxCommandEvent&) { zorvek.Shuffle(); }
 void MyFrame::OnSaveGame(wxCommandEvent&) { zorvek.SaveGame(); }
 void MyFrame::OnLoadGame(wxCommandEvent&) { zorvek.LoadGame(); }

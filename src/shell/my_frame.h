@@ -50,6 +50,8 @@ private:
     void OnPauseChrono(wxCommandEvent& event);
     void OnHint(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnPlayGameNumber(wxCommandEvent& event);
     void OnShuffle(wxCommandEvent& event);
     void OnSaveGame(wxCommandEvent& event);
     void OnLoadGame(wxCommandEvent& event);

@@ -109,7 +109,8 @@ TEST_F(SavedGameTest, TenRemovalsCanBeUndoneAfterLoading) {
     board->ShufflesUsed = 1;
     board->scores[0].name = "Zoë";
     board->scores[0].seconds = 100;
-    board->SelectedTile = static_cast<std::uint16_t>(board->pairs[0].a);
+    const std::uint16_t selected = board->pairs[0].a;
+    board->SelectedTile = selected;
     ASSERT_TRUE(board->SaveGame());
 
     board->Restart();
@@ -120,7 +121,7 @@ TEST_F(SavedGameTest, TenRemovalsCanBeUndoneAfterLoading) {
     EXPECT_EQ(board->HintsUsed, 2);
     EXPECT_EQ(board->ShufflesUsed, 1);
     EXPECT_EQ(board->scores[0].name, "Zoë");
-    EXPECT_EQ(board->SelectedTile, board->pairs[0].a);
+    EXPECT_EQ(board->SelectedTile, selected);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(board->Undo()) << i;
     EXPECT_FALSE(board->Undo());
     EXPECT_EQ(board->TilesLeft, 144);

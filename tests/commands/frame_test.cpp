@@ -112,7 +112,8 @@ TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_NE(window.StatusText().find("144"), std::string::npos) << window.StatusText();
-    EXPECT_EQ(frame->GetTitle().ToStdString(), zorvek.title + " - " + zorvek.board.layoutFile);
+    EXPECT_EQ(frame->GetTitle().ToStdString(),
+              zorvek.title + " - " + zorvek.board.layoutFile + " #" + std::to_string(zorvek.board.GameNumber));
     EXPECT_TRUE(frame->GetIcons().GetIconCount() >= 3);
 
     wxToolBar* tools = frame->GetToolBar();
@@ -420,4 +421,29 @@ TEST(GameGraphics, AnUnreadableTileSetIsReportedAndReplaced) {
         EXPECT_LT(zorvek.tileImages.FaceWidth(), faceWidth);
         zorvek.ResizeCanvas(zorvek.canvasWidth * 2, zorvek.canvasHeight * 2);
     }
+}
+
+TEST(GamePlay, RedoAndPlayGameNumberFromTheGameMenu) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    window.Frame()->ProcessCommand(Cmd::UNDO);
+    EXPECT_EQ(zorvek.board.TilesLeft, 144);
+    window.Frame()->ProcessCommand(Cmd::REDO);
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_EQ(zorvek.board.tiles[a].face, EmptyCell);
+    window.Frame()->ProcessCommand(Cmd::REDO);  // nothing left to redo: no message either
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_TRUE(window.dialogs.boxes.empty());
+
+    const std::uint32_t number = zorvek.board.GameNumber;
+    ASSERT_NE(number, 0u);
+    const std::string title = window.Frame()->GetTitle().ToStdString();
+    EXPECT_NE(title.find(" #" + std::to_string(number)), std::string::npos) << title;
+    window.Frame()->ProcessCommand(Cmd::PLAY_NUMBER);  // the test's dialog hook cancels it
+    EXPECT_EQ(window.dialogs.otherDialogs, 1);
+    EXPECT_EQ(zorvek.board.TilesLeft, 142);
+    EXPECT_EQ(zorvek.board.GameNumber, number);
 }

@@ -279,13 +279,15 @@ TEST_F(GameTest, NewGameRestartAndTitle) {
     EXPECT_EQ(core->board.TilesLeft, 144);
     EXPECT_EQ(core->rebuilds, 1);
     EXPECT_EQ(core->redraws, 1);
-    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - Default.zvl");
+    const std::string number = " #" + std::to_string(core->board.GameNumber);
+    EXPECT_NE(core->board.GameNumber, 0u);
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - Default.zvl" + number);
     core->RestartGame();
     EXPECT_EQ(core->rebuilds, 2);
     EXPECT_EQ(core->redraws, 2);
     core->board.layoutFile.clear();
     core->UpdateTitle();
-    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - ");
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - " + number);
 }
 
 TEST_F(GameTest, SaveAndLoadDialogs) {
@@ -317,6 +319,7 @@ TEST_F(GameTest, SaveAndLoadDialogs) {
     EXPECT_TRUE(core->board.LoadedFromSave);
     EXPECT_EQ(core->rebuilds, rebuilds + 1);
     EXPECT_EQ(core->redraws, redraws + 1);
+    // A saved game does not carry its number.
     EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), core->title + " - Default.zvl");
     EXPECT_TRUE(hook.boxes.empty());
 
