@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/data_file.h"
 #include "sound/sound.h"
 
 namespace {
@@ -156,7 +157,7 @@ void Board::PlayEffect(int kind) {
         case 2: name = &besideSound; break;
         default: return;
     }
-    sound->PlayWave(name->empty() ? std::string() : JoinPath(soundsFolder, *name));
+    sound->PlayWave(name->empty() ? std::string() : FindDataFile(playerSoundsFolder, soundsFolder, *name));
 }
 
 void Board::ComputeShadows() {

@@ -8,6 +8,7 @@
 #include <wx/textdlg.h>
 
 #include "commands/zorvek_ui.h"
+#include "core/data_folders.h"
 #include "core/text_file.h"
 #include "shell/command_ids.h"
 
@@ -67,7 +68,8 @@ void ZorvekUI::SaveLayoutFile() {
         dialog.CentreOnScreen();
         if (dialog.ShowModal() != wxID_OK) return;
         name = std::string(dialog.GetValue().utf8_str());
-    } else if (!link.ChooseFile(board.layoutFolder, name, ZorvekFiles::kLayoutFilter,
+    } else if (!link.ChooseFile(board.playerLayoutFolder.empty() ? board.layoutFolder : board.playerLayoutFolder, name,
+                                ZorvekFiles::kLayoutFilter,
                                 LabelTexts[Label::FilterLayout], WindowLink::FileMode::Save, title)) {
         return;
     }
@@ -76,8 +78,11 @@ void ZorvekUI::SaveLayoutFile() {
     std::string file = name;
     if (IsLayoutName(name)) {
         file = ReplaceExtension(name, kLayoutExtension);
+        // Layouts are written to the player's folder only.
+        if (!board.playerLayoutFolder.empty()) DataFolders::MakeFolder(board.playerLayoutFolder);
         if (editorMode) {
             editor.layoutFolder = board.layoutFolder;
+            editor.playerLayoutFolder = board.playerLayoutFolder;
             editor.layoutFile = file;
             written = editor.SaveLayout();
         } else {

@@ -1,8 +1,5 @@
 #include "core/zorvek.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include <wx/app.h>
@@ -10,7 +7,10 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "board/data_file.h"
+#include "core/data_folders.h"
 #include "shell/command_ids.h"
+#include "zorvek_config.h"
 
 static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
 
@@ -19,20 +19,6 @@ namespace {
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-// Creates the folder and any missing parent (a fresh account may not even
-// have ~/.config yet).
-bool MakeFolder(const std::string& path) {
-    std::string part;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-        if (i < path.size()) part += path[i];
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string Format(const char* format, int a, int b) {
@@ -45,7 +31,7 @@ const std::string kTwentySpaces(20, ' ');
 
 }  // namespace
 
-Zorvek::Zorvek() : version("4.1d") { title = "Zorvek " + version; }
+Zorvek::Zorvek() : version(ZORVEK_VERSION) { title = "Zorvek " + version; }
 
 Zorvek::~Zorvek() = default;
 
@@ -60,16 +46,20 @@ bool Zorvek::SetupPaths() {
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
     // The executable path is read from the system, symbolic links resolved,
-    // so a link to the program elsewhere still finds the data beside it.
-    const wxString app = wxFileName(paths.GetExecutablePath()).GetPath();
+    // so a link to the program elsewhere still finds the data beside it, and
+    // an installed tree moved elsewhere as a whole still finds its share/.
+    const wxString program = wxFileName(paths.GetExecutablePath()).GetPath();
     const wxString user = paths.GetUserConfigDir();
-    return SetupPaths(std::string(app.utf8_str()),
-                      WithSlash(std::string(user.utf8_str())) + ZorvekFiles::kUserFolderName);
+    return SetupPaths(DataFolders::SharedDataFolder(std::string(program.utf8_str()), ZORVEK_DATA_FROM_PROGRAM),
+                      WithSlash(std::string(user.utf8_str())) + ZorvekFiles::kUserFolderName,
+                      DataFolders::PlayerDataFolder());
 }
 
-bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_) {
+bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_,
+                        const std::string& playerDataFolder) {
     applicationFolder = applicationFolder_;
     userFolder = userFolder_;
+    playerFolder = playerDataFolder.empty() ? userFolder : playerDataFolder;
     const std::string app = WithSlash(applicationFolder);
     tileSetsFolder = app + ZorvekFiles::kTilesets + "/";
     languageFolder = app + ZorvekFiles::kLanguage + "/";
@@ -78,14 +68,49 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     board.soundsFolder = app + ZorvekFiles::kSounds + "/";
     backgroundsFolder = app + ZorvekFiles::kBackgrounds + "/";
     texturesFolder = app + ZorvekFiles::kTextures + "/";
-    const std::string user = WithSlash(userFolder);
-    board.scoresFolder = user + ZorvekFiles::kScores + "/";
-    board.saveFolder = user + ZorvekFiles::kSavegame + "/";
-    bool ok = MakeFolder(userFolder);
-    ok = MakeFolder(user + ZorvekFiles::kScores) && ok;
-    ok = MakeFolder(user + ZorvekFiles::kSavegame) && ok;
-    settingsPath = user + ZorvekFiles::kSettingsFile;
+    board.playerLayoutFolder = editor.playerLayoutFolder = PlayerCounterpart(board.layoutFolder);
+    board.playerSoundsFolder = PlayerCounterpart(board.soundsFolder);
+    const std::string player = WithSlash(playerFolder);
+    board.scoresFolder = player + ZorvekFiles::kScores + "/";
+    board.saveFolder = player + ZorvekFiles::kSavegame + "/";
+    bool ok = DataFolders::MakeFolder(userFolder);
+    ok = DataFolders::MakeFolder(playerFolder) && ok;
+    // Versions before this one kept the scores and saved games beside the
+    // settings.
+    if (playerFolder != userFolder)
+        ok = DataFolders::MoveUserFiles(userFolder, playerFolder, {ZorvekFiles::kScores, ZorvekFiles::kSavegame}) && ok;
+    ok = DataFolders::MakeFolder(player + ZorvekFiles::kScores) && ok;
+    ok = DataFolders::MakeFolder(player + ZorvekFiles::kSavegame) && ok;
+    settingsPath = WithSlash(userFolder) + ZorvekFiles::kSettingsFile;
     return ok;
+}
+
+std::string Zorvek::PlayerFolder(const std::string& folderName) const {
+    const std::string folder = WithSlash(playerFolder) + folderName + "/";
+    DataFolders::MakeFolder(folder);
+    return folder;
+}
+
+std::string Zorvek::PlayerCounterpart(const std::string& sharedFolder) const {
+    const std::string app = WithSlash(applicationFolder);
+    if (playerFolder.empty() || sharedFolder.compare(0, app.size(), app) != 0) return std::string();
+    return WithSlash(playerFolder) + sharedFolder.substr(app.size());
+}
+
+std::string Zorvek::DataFile(const std::string& sharedFolder, const std::string& name) const {
+    return FindDataFile(PlayerCounterpart(sharedFolder), sharedFolder, name);
+}
+
+std::string Zorvek::DataFolderOf(const std::string& sharedFolder, const std::string& name) const {
+    const std::string path = DataFile(sharedFolder, name);
+    return path.substr(0, path.size() - name.size());
+}
+
+std::string Zorvek::FindDefaultDataFile(const std::string& filters, const std::string& sharedFolder,
+                                        const std::string& wanted) const {
+    const std::string own = PlayerCounterpart(sharedFolder);
+    const std::string found = own.empty() ? std::string() : FindDefaultFile(filters, own, wanted);
+    return found.empty() ? FindDefaultFile(filters, sharedFolder, wanted) : found;
 }
 
 void Zorvek::StartNewGame() {
@@ -254,7 +279,7 @@ bool Zorvek::InitSound() {
 }
 
 void Zorvek::PlayMusic() {
-    if (soundPlayer_) soundPlayer_->PlayMusic(board.soundsFolder, musicFile);
+    if (soundPlayer_) soundPlayer_->PlayMusic(DataFolderOf(board.soundsFolder, musicFile), musicFile);
 }
 
 void Zorvek::Shutdown() {

@@ -16,6 +16,7 @@
 #include "dialogs/hall_of_fame_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/image_preload.h"
+#include "shell/my_app.h"
 #include "shell/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
@@ -24,7 +25,7 @@
 ZorvekUI zorvek;
 
 MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& title) -> std::unique_ptr<Sound> {
-    return LoadSoundPlayer(ProgramFolder(), title);
+    return LoadSoundPlayer(SoundModuleFolder(ProgramFolder()), title);
 };
 
 namespace {
@@ -121,12 +122,13 @@ MyFrame::MyFrame(const wxString& title) {
     zorvek.link.SetFrame(this);
     zorvek.SetSoundPlayer(player.get());
     if (!zorvek.StartUp()) return;
+    if (!MyApp::options.layout.empty()) zorvek.ChooseStartLayout(MyApp::options.layout);
     InstallHallOfFameDialogs(this, zorvek);
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there.
     auto images = std::make_shared<ImagePreload>(
-        zorvek.tileSetsFolder + zorvek.tileSetFile,
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.backgroundsFolder + zorvek.backgroundFile);
+        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
 
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
@@ -230,9 +232,7 @@ void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
 void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
-    std::string path = zorvek.languageFolder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += zorvek.languageHelpFile;
+    const std::string path = zorvek.DataFile(zorvek.languageFolder, zorvek.languageHelpFile);
     delete help_;
     help_ = new wxHtmlHelpController(kHelpStyle, this);
     help_->AddBook(wxFileName(wxString::FromUTF8(path.c_str())), false);

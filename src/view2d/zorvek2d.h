@@ -40,7 +40,7 @@ public:
     // play, places (remove false) or removes (remove true) a tile in the
     // layout editor.
     void ClickAt(int x, int y, bool remove);
-    // Reads tileSetsFolder + tileSetFile and scales it to the canvas; false
+    // Reads tileSetFile (see DataFile) and scales it to the canvas; false
     // when it cannot be read (the sprites made before stay in use).
     bool LoadTileSet();
     // Tells the player that tileSetFile cannot be read and loads fallback in
@@ -48,7 +48,7 @@ public:
     // no picture to draw the faces from or to rescale later. False when the
     // fallback cannot be read either.
     bool ReplaceUnreadableTileSet(const std::string& fallback);
-    // Reads backgroundsFolder + backgroundFile and scales it to the canvas;
+    // Reads backgroundFile (see DataFile) and scales it to the canvas;
     // false when it cannot be read, and then the board is drawn on the
     // background colour.
     bool LoadBackground();
