@@ -73,6 +73,10 @@ int EntryId(const FileList& list, int firstId, const std::string& name) {
 class InstalledGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        // SDL's dummy driver counts as no device; the disk driver is a
+        // device, here one that writes into nothing.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         window.WriteSettings(960, 720);
         zorvek.editorMode = false;
         ASSERT_TRUE(window.Start());
@@ -103,7 +107,7 @@ TEST_F(InstalledGame, FindsTheShippedDataAndTheSoundModuleAndDeals) {
     EXPECT_NE(zorvek.MenuTexts[Menu::NEW_GAME], "");
     ASSERT_NE(zorvek.SoundPlayer(), nullptr);
     // The silent stand-in, made when the module is not found, plays nothing.
-    EXPECT_TRUE(zorvek.SoundPlayer()->CanPlaySounds()) << "sound module not loaded (SDL_AUDIODRIVER=dummy?)";
+    EXPECT_TRUE(zorvek.SoundPlayer()->CanPlaySounds()) << "the sound module was not loaded";
     EXPECT_TRUE(window.dialogs.boxes.empty());
 }
 
