@@ -20,12 +20,18 @@ cleanup() {
 trap cleanup EXIT
 
 failed=0
-ok() { echo "ok   $1"; }
+ok() { echo "ok   $1 ($(date +%T))"; }
 fail() { echo "FAIL $1"; failed=1; }
+# Runs a check quietly; its output is shown when it fails.
 check() {
     what=$1
     shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
+    if "$@" >"$work/check.log" 2>&1; then
+        ok "$what"
+    else
+        cat "$work/check.log"
+        fail "$what"
+    fi
 }
 
 player=65534
