@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the toolbar icons and the program icons, and writes them as PNG
-bytes into src/shell/icon_data.inc so that they are built into the programs.
+bytes into src/shell/icon_data.inc so that they are built into the programs,
+and as files under data/icons/hicolor/ for the desktop menu.
 
 Every icon is drawn at 4x its size and scaled down, which gives clean
 anti-aliased edges on a transparent background.
@@ -184,6 +185,8 @@ def tile_icon(size, edition):
     return img.resize((size, size), Image.LANCZOS)
 
 
+DESKTOP_SIZES = (48, 64, 128, 256)
+
 TOOLS = [
     ("LoadLayout", folder), ("NewGame", page), ("Pause", hand), ("Hint", question),
     ("Undo", undo_arrow), ("Shuffle", circling_arrows), ("Sound", speaker),
@@ -217,10 +220,11 @@ def main():
         for size in (16, 32, 48):
             out.append(c_array("kAppIcon%s_%d" % (edition.upper(), size),
                                png_bytes(tile_icon(size, edition))))
-        desktop_dir = os.path.join(ROOT, "data", "icons")
-        os.makedirs(desktop_dir, exist_ok=True)
-        tile_icon(128, edition).save(os.path.join(desktop_dir, "zorvek%s.png" % edition),
-                                     optimize=True)
+        # The desktop menu's icons, in the icon theme's folder layout.
+        for size in DESKTOP_SIZES:
+            apps = os.path.join(ROOT, "data", "icons", "hicolor", "%dx%d" % (size, size), "apps")
+            os.makedirs(apps, exist_ok=True)
+            tile_icon(size, edition).save(os.path.join(apps, "zorvek%s.png" % edition), optimize=True)
     with open(os.path.join(ROOT, "src", "shell", "icon_data.inc"), "w") as f:
         f.write("\n".join(out))
     os.makedirs(os.path.join(ROOT, "docs", "images"), exist_ok=True)

@@ -10,7 +10,8 @@ root=$(pwd)
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgl-dev libglx-dev
 libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libsdl2-dev libsdl2-mixer-dev
 timgm6mb-soundfont libgtest-dev libgmock-dev googletest libbenchmark-dev zip
-imagemagick sox ccache python3-pil libcurl4-openssl-dev openssl ca-certificates"
+imagemagick sox ccache python3-pil libcurl4-openssl-dev openssl ca-certificates dpkg-dev appstream
+desktop-file-utils x11-utils"
 
 missing=""
 for p in $PACKAGES; do
@@ -62,6 +63,9 @@ test)
     *) status=1 ;;
     esac
     echo "$summary"
+    cd "$root"
+    # The game installed, moved and packaged, as a player gets it.
+    tools/install_check.sh build || status=1
     exit "$status"
     ;;
 *)

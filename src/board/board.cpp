@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/data_file.h"
 #include "sound/sound.h"
 
 namespace {
@@ -161,7 +162,7 @@ void Board::PlayEffect(int kind) {
         case 2: name = &besideSound; break;
         default: return;
     }
-    sound->PlayWave(name->empty() ? std::string() : JoinPath(soundsFolder, *name));
+    sound->PlayWave(name->empty() ? std::string() : FindDataFile(playerSoundsFolder, soundsFolder, *name));
 }
 
 void Board::ComputeShadows() {

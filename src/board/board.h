@@ -27,6 +27,7 @@ public:
     std::string scoresFolder, scoresFile;
     std::string saveFolder, saveFile;
     std::string soundsFolder;
+    std::string playerSoundsFolder;  // looked in first, see FindDataFile
     std::string selectSound, removeSound, besideSound;  // empty = none
     std::int32_t HintIndex;
     std::int32_t pairCount;

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "base/paths.h"
+#include "board/data_file.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool Board::LoadLayout() {
     std::memset(grid, EmptyCell, sizeof grid);
     std::memset(mask, 0, sizeof mask);
 
-    const std::string path = JoinPath(layoutFolder, layoutFile);
+    const std::string path = FindDataFile(playerLayoutFolder, layoutFolder, layoutFile);
     std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (file) {
         if (FileSize(file) == kCompactLayoutSize)

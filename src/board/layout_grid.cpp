@@ -104,5 +104,6 @@ bool LayoutGrid::SaveLayout() const {
     }
     // Written through a temporary file, so a full disk or a crash while
     // saving leaves the previous layout of that name intact.
-    return WriteFileAtomically(JoinPath(layoutFolder, layoutFile), text);
+    return WriteFileAtomically(JoinPath(playerLayoutFolder.empty() ? layoutFolder : playerLayoutFolder, layoutFile),
+                               text);
 }

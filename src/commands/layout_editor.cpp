@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "link/command_ids.h"
+#include "core/data_folders.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ void ZorvekUI::SaveLayoutFile() {
         dialog.CentreOnScreen();
         if (dialog.ShowModal() != wxID_OK) return;
         name = ToUtf8(dialog.GetValue());
-    } else if (link.ChooseFile(board.layoutFolder, name, ZorvekFiles::kLayoutFilter,
-                               LabelTexts[Label::FilterLayout], WindowLink::FileMode::Save, title)) {
+    } else if (link.ChooseFile(board.playerLayoutFolder.empty() ? board.layoutFolder : board.playerLayoutFolder, name,
+                               ZorvekFiles::kLayoutFilter, LabelTexts[Label::FilterLayout],
+                               WindowLink::FileMode::Save, title)) {
         // Layouts live in the layout folder, where the menu lists them.
         name = FileNameOf(name);
     } else {
@@ -86,8 +88,11 @@ void ZorvekUI::SaveLayoutFile() {
     std::string file = name;
     if (IsLayoutName(name)) {
         file = ReplaceExtension(name, kLayoutExtension);
+        // Layouts are written to the player's folder only.
+        if (!board.playerLayoutFolder.empty()) DataFolders::MakeFolder(board.playerLayoutFolder);
         if (editorMode) {
             editor.layoutFolder = board.layoutFolder;
+            editor.playerLayoutFolder = board.playerLayoutFolder;
             editor.layoutFile = file;
             written = editor.SaveLayout();
         } else {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
@@ -40,6 +42,21 @@ bool ZorvekUI::StartUp() {
     link.CreateCursor(1, wxCURSOR_ARROWWAIT);
     link.SetCursor(0);
     if (firstRun) ShowMessage(MessageTexts[Message::MesInternetUpdate], kInfo);
+    return true;
+}
+
+bool ZorvekUI::ChooseStartLayout(const std::string& name) {
+    std::string found = FindDefaultDataFile(ZorvekFiles::kLayoutFilter, board.layoutFolder, name);
+    if (found.empty())
+        found = FindDefaultDataFile(ZorvekFiles::kLayoutFilter, board.layoutFolder,
+                                    name + (ZorvekFiles::kLayoutFilter + 1));
+    if (found.empty()) {
+        std::fprintf(stderr, "There is no layout named %s; the game starts on %s.\n", name.c_str(),
+                     board.layoutFile.c_str());
+        return false;
+    }
+    board.layoutFile = found;
+    CheckFileInMenu(board.layoutFile, Cmd::LAYOUT_FIRST, layoutFiles);
     return true;
 }
 
@@ -202,12 +219,14 @@ void ZorvekUI::ToggleSoundEffects() {
 }
 
 void ZorvekUI::AddSound() {
-    if (link.AddFileByCopy(ZorvekFiles::kSoundFilter, LabelTexts[Label::FilterSound], board.soundsFolder, title))
+    if (link.AddFileByCopy(ZorvekFiles::kSoundFilter, LabelTexts[Label::FilterSound],
+                           PlayerFolder(ZorvekFiles::kSounds), title))
         BuildMenus();
 }
 
 void ZorvekUI::AddMusic() {
-    if (link.AddFileByCopy(ZorvekFiles::kMusicFilter, LabelTexts[Label::FilterMusic], board.soundsFolder, title))
+    if (link.AddFileByCopy(ZorvekFiles::kMusicFilter, LabelTexts[Label::FilterMusic],
+                           PlayerFolder(ZorvekFiles::kSounds), title))
         BuildMenus();
 }
 
@@ -262,7 +281,8 @@ void ZorvekUI::TakePictures(ImagePreload& images) {
 #endif
 
 void ZorvekUI::AddBackground() {
-    if (link.AddFileByCopy(ZorvekFiles::kImageFilter, LabelTexts[Label::FilterBitmap], backgroundsFolder, title))
+    if (link.AddFileByCopy(ZorvekFiles::kImageFilter, LabelTexts[Label::FilterBitmap],
+                           PlayerFolder(ZorvekFiles::kBackgrounds), title))
         BuildMenus();
 }
 

@@ -28,6 +28,10 @@ public:
     // language list, settings and texts, view, menus, cursors, and on a first
     // start the internet update notice. False ends the start-up.
     bool StartUp();
+    // The layout named on the command line ("Pyramid" or "Pyramid.zvl",
+    // case ignored) replaces the one of the settings; false, with a note on
+    // the error output, when there is no such layout.
+    bool ChooseStartLayout(const std::string& name);
     // Loads the chosen layout and deals the first game; from then on the
     // status text is shown and size changes count.
     void StartFirstGame();

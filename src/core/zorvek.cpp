@@ -2,9 +2,6 @@
 #include "base/wx_utf8.h"
 #include "base/paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include <wx/app.h>
@@ -12,6 +9,9 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "board/data_file.h"
+#include "core/data_folders.h"
+#include "zorvek_config.h"
 
 static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
 
@@ -41,7 +41,7 @@ const std::string kTwentySpaces(20, ' ');
 
 }  // namespace
 
-Zorvek::Zorvek() : version("4.1d") { title = "Zorvek " + version; }
+Zorvek::Zorvek() : version(ZORVEK_VERSION) { title = "Zorvek " + version; }
 
 Zorvek::~Zorvek() = default;
 
@@ -56,16 +56,19 @@ bool Zorvek::SetupPaths() {
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
     // The executable path is read from the system, symbolic links resolved,
-    // so a link to the program elsewhere still finds the data beside it.
-    const wxString app = wxFileName(paths.GetExecutablePath()).GetPath();
+    // so a link to the program elsewhere still finds the data beside it, and
+    // an installed tree moved elsewhere as a whole still finds its share/.
+    const wxString program = wxFileName(paths.GetExecutablePath()).GetPath();
     const wxString user = paths.GetUserConfigDir();
-    return SetupPaths(ToUtf8(app),
-                      WithSlash(ToUtf8(user)) + ZorvekFiles::kUserFolderName);
+    return SetupPaths(DataFolders::SharedDataFolder(ToUtf8(program), ZORVEK_DATA_FROM_PROGRAM),
+                      WithSlash(ToUtf8(user)) + ZorvekFiles::kUserFolderName, DataFolders::PlayerDataFolder());
 }
 
-bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_) {
+bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_,
+                        const std::string& playerDataFolder) {
     applicationFolder = applicationFolder_;
     userFolder = userFolder_;
+    playerFolder = playerDataFolder.empty() ? userFolder : playerDataFolder;
     const std::string app = WithSlash(applicationFolder);
     tileSetsFolder = app + ZorvekFiles::kTilesets + "/";
     languageFolder = app + ZorvekFiles::kLanguage + "/";
@@ -74,22 +77,25 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     board.soundsFolder = app + ZorvekFiles::kSounds + "/";
     backgroundsFolder = app + ZorvekFiles::kBackgrounds + "/";
     texturesFolder = app + ZorvekFiles::kTextures + "/";
-    const std::string user = WithSlash(userFolder);
-    board.scoresFolder = user + ZorvekFiles::kScores + "/";
-    board.saveFolder = user + ZorvekFiles::kSavegame + "/";
-    bool ok = MakeFolder(userFolder);
-    ok = MakeFolder(user + ZorvekFiles::kScores) && ok;
-    ok = MakeFolder(user + ZorvekFiles::kSavegame) && ok;
-    settingsPath = user + ZorvekFiles::kSettingsFile;
+    board.playerLayoutFolder = editor.playerLayoutFolder = PlayerCounterpart(board.layoutFolder);
+    board.playerSoundsFolder = PlayerCounterpart(board.soundsFolder);
+    const std::string player = WithSlash(playerFolder);
+    board.scoresFolder = player + ZorvekFiles::kScores + "/";
+    board.saveFolder = player + ZorvekFiles::kSavegame + "/";
+    bool ok = DataFolders::MakeFolder(userFolder);
+    ok = DataFolders::MakeFolder(playerFolder) && ok;
+    // Versions before this one kept the scores and saved games beside the
+    // settings.
+    if (playerFolder != userFolder)
+        ok = DataFolders::MoveUserFiles(userFolder, playerFolder, {ZorvekFiles::kScores, ZorvekFiles::kSavegame}) && ok;
+    ok = DataFolders::MakeFolder(player + ZorvekFiles::kScores) && ok;
+    ok = DataFolders::MakeFolder(player + ZorvekFiles::kSavegame) && ok;
+    settingsPath = WithSlash(userFolder) + ZorvekFiles::kSettingsFile;
     return ok;
 }
 
-void Zorvek::StartNewGame(std::uint32_t number) {
-    if (number != 0) {
-        board.NewGame(number);
-    } else {
-        board.NewGame();
-    }
+    return SetupPaths(DataFolders::SharedDataFolder(ToUtf8(program), ZORVEK_DATA_FROM_PROGRAM),
+                      WithSlash(ToUtf8(user)) + ZorvekFiles::kUserFolderName, DataFolders::PlayerDataFolder());
     UpdateTitle();
     RebuildScene();
     Redraw();
@@ -278,7 +284,7 @@ bool Zorvek::InitSound() {
 }
 
 void Zorvek::PlayMusic() {
-    if (soundPlayer_) soundPlayer_->PlayMusic(board.soundsFolder, musicFile);
+    if (soundPlayer_) soundPlayer_->PlayMusic(DataFolderOf(board.soundsFolder, musicFile), musicFile);
 }
 
 void Zorvek::Shutdown() {

@@ -125,12 +125,33 @@ public:
 
     virtual ~Zorvek();
 
-    // Folders: the application folder holds the data folders, the user folder
-    // the settings, Scores and Savegame. The first form finds them itself
-    // (the real executable's folder; $XDG_CONFIG_HOME or ~/.config, + Zorvek).
-    // False when a user folder could not be created.
+    // Folders: the application folder holds the shipped data folders and is
+    // never written; the user folder holds the settings; the player's folder
+    // holds Scores, Savegame and the player's own data folders (Layouts,
+    // Tilesets, ...), whose files are offered beside the shipped ones and win
+    // over shipped files of the same name. The first form finds them itself
+    // (see core/data_folders.h) and moves scores and saved games that an
+    // older version kept in the user folder. Without a player's folder the
+    // user folder serves as one. False when a folder could not be created.
     bool SetupPaths();
-    bool SetupPaths(const std::string& applicationFolder, const std::string& userFolder);
+    bool SetupPaths(const std::string& applicationFolder, const std::string& userFolder,
+                    const std::string& playerDataFolder = std::string());
+
+    // The folder for the player's own files of a data folder such as
+    // ZorvekFiles::kTilesets, with a trailing '/', created when missing.
+    // Everything the player adds is written there.
+    std::string PlayerFolder(const std::string& folderName) const;
+    // The player's counterpart of a shipped data folder (tileSetsFolder,
+    // board.layoutFolder, ...), or "" when there is none.
+    std::string PlayerCounterpart(const std::string& sharedFolder) const;
+    // The path a reader opens for a file of a shipped data folder: the
+    // player's file when there is one, else the shipped one.
+    std::string DataFile(const std::string& sharedFolder, const std::string& name) const;
+    // The folder DataFile finds the file in, with a trailing '/'.
+    std::string DataFolderOf(const std::string& sharedFolder, const std::string& name) const;
+    // FindDefaultFile over the player's folder, then the shipped one.
+    std::string FindDefaultDataFile(const std::string& filters, const std::string& sharedFolder,
+                                    const std::string& wanted) const;
 
     // Play
     // Deals the game with that number, or with one drawn at random for 0.
@@ -223,6 +244,7 @@ public:
     std::uint8_t removedFace[2] = {EmptyCell, EmptyCell};
 
     std::string userFolder;
+    std::string playerFolder;  // $XDG_DATA_HOME/Zorvek, see SetupPaths
 
     // The hall of fame dialogs: asking the winner's name (may change
     // playerName) and showing the hall of fame, both modal. Installed by the

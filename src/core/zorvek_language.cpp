@@ -29,7 +29,7 @@ bool Zorvek::LoadLanguage() {
 bool Zorvek::LoadLanguageFile(const std::string& name) {
     std::string text;
     // Only a name inside the language folder is read.
-    const bool opened = IsPlainFileName(name) && ReadTextFile(JoinPath(languageFolder, name), text);
+    const bool opened = IsPlainFileName(name) && ReadTextFile(DataFile(languageFolder, name), text);
     const bool result = opened && !text.empty();
     if (opened) {
         const auto table = KeyTable(*this);
@@ -45,7 +45,7 @@ bool Zorvek::LoadLanguageFile(const std::string& name) {
         }
     }
     languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);
-    if (!IsPlainFileName(languageHelpFile) || !IsReadableFile(JoinPath(languageFolder, languageHelpFile)))
-        languageHelpFile = FindDefaultFile(ZorvekFiles::kHelpFilter, languageFolder, ZorvekFiles::kDefaultHelp);
+    if (!IsPlainFileName(languageHelpFile) || !IsReadableFile(DataFile(languageFolder, languageHelpFile)))
+        languageHelpFile = FindDefaultDataFile(ZorvekFiles::kHelpFilter, languageFolder, ZorvekFiles::kDefaultHelp);
     return result;
 }

@@ -1,5 +1,6 @@
 // The menu bars of the game, built through the window link.
 
+#include <algorithm>
 #include <vector>
 
 #include "base/text_file.h"
@@ -168,9 +169,17 @@ void Zorvek::UpdateMenuChecks() {
 void Zorvek::ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,
                              int slot, int firstId, FileList& list) {
     list.Clear();
-    std::vector<std::string> names;
+    // The player's files join the shipped ones as if they lay in one folder:
+    // a name in both is listed once, and opens the player's file.
+    const std::string own = PlayerCounterpart(folder);
+    std::vector<std::string> names, ownNames;
     for (const std::string& mask : SplitPattern(pattern)) {
-        if (!ListPlainFiles(folder, mask, names)) continue;
+        const bool shipped = ListPlainFiles(folder, mask, names);
+        const bool mine = !own.empty() && ListPlainFiles(own, mask, ownNames);
+        if (!shipped && !mine) continue;
+        for (const std::string& name : ownNames)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        std::sort(names.begin(), names.end(), FileNameOrder);
         for (const std::string& name : names) list.Insert(name);
     }
     if (slot < 0 || list.Empty()) return;

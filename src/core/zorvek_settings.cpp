@@ -75,8 +75,9 @@ std::string ColourText(const Colour& c) {
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-bool FileIn(const std::string& folder, const std::string& name) {
-    return IsPlainFileName(name) && IsReadableFile(JoinPath(folder, name));
+// A file of the shipped folder or of the player's counterpart.
+bool FileIn(const Zorvek& z, const std::string& folder, const std::string& name) {
+    return IsPlainFileName(name) && IsReadableFile(z.DataFile(folder, name));
 }
 
 }  // namespace
@@ -205,8 +206,9 @@ bool Zorvek::LoadSettings() {
             ReadSettingLine(line);
         }
         if (!current && !chosenLanguage.empty()) languageFile = chosenLanguage;
-        if (!FileIn(languageFolder, languageFile))
-            languageFile = FindDefaultFile(ZorvekFiles::kLanguageFilter, languageFolder, ZorvekFiles::kDefaultLanguage);
+        if (!FileIn(*this, languageFolder, languageFile))
+            languageFile =
+                FindDefaultDataFile(ZorvekFiles::kLanguageFilter, languageFolder, ZorvekFiles::kDefaultLanguage);
     }
 
     if ((link.Width() == 0 || link.Height() == 0) && link.HasFrame()) {
@@ -233,7 +235,8 @@ bool Zorvek::LoadSettings() {
     };
     for (const Check& check : checks) {
         if (!check.always && check.name.empty()) continue;
-        if (!FileIn(check.folder, check.name)) check.name = FindDefaultFile(check.filter, check.folder, check.fallback);
+        if (!FileIn(*this, check.folder, check.name))
+            check.name = FindDefaultDataFile(check.filter, check.folder, check.fallback);
     }
 
     if (!LoadLanguage()) {

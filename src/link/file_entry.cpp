@@ -59,9 +59,11 @@ bool ListPlainFiles(const std::string& folder, const std::string& mask, std::vec
         names.push_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int c = FileList::CompareLabels(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), FileNameOrder);
     return true;
+}
+
+bool FileNameOrder(const std::string& a, const std::string& b) {
+    const int c = FileList::CompareLabels(a, b);
+    return c != 0 ? c < 0 : a < b;
 }

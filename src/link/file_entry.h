@@ -45,6 +45,8 @@ private:
 // menus do not depend on the order the file system lists a folder in.
 // False when the folder cannot be opened.
 bool ListPlainFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& names);
+// The order ListPlainFiles gives: case ignored, then byte by byte.
+bool FileNameOrder(const std::string& a, const std::string& b);
 
 // The masks of a pattern list such as "*.bmp;*.jpg".
 std::vector<std::string> SplitPattern(const std::string& pattern);

@@ -10,6 +10,17 @@
 
 #include "shell/my_frame.h"
 
+StartOptions MyApp::options;
+
+int MyApp::ReadCommandLine(int argc, char** argv) {
+#if defined(ZORVEK_3D)
+    const char* program = "zorvek3d";
+#else
+    const char* program = "zorvek2d";
+#endif
+    return ParseCommandLine(argc, argv, program, zorvek.version, options, stdout, stderr);
+}
+
 bool MyApp::OnInit() {
     // The formats tile sets, backgrounds and textures may come in (BMP is
     // always there), plus XPM and ICO for the toolkit's own pictures.

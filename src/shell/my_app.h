@@ -9,6 +9,8 @@
 
 #include <wx/app.h>
 
+#include "shell/command_line.h"
+
 class MyApp : public wxApp {
 public:
     bool OnInit() override;
@@ -17,6 +19,11 @@ public:
     // What OnExit does for the game, after the frame is gone: write the
     // settings, release the view, shut the game core down.
     static void ShutDownGame();
+
+    // Reads the command line into options (see shell/command_line.h): -1 to
+    // start, else the status to end with.
+    static int ReadCommandLine(int argc, char** argv);
+    static StartOptions options;
 };
 
 wxDECLARE_APP(MyApp);

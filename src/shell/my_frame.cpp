@@ -19,6 +19,7 @@
 #include "dialogs/hall_of_fame_dlg.h"
 #include "link/command_ids.h"
 #include "link/program_icons.h"
+#include "shell/my_app.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
 #include "update/internet_update.h"
@@ -32,7 +33,7 @@
 ZorvekUI zorvek;
 
 MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& title) -> std::unique_ptr<Sound> {
-    return LoadSoundPlayer(ProgramFolder(), title);
+    return LoadSoundPlayer(SoundModuleFolder(ProgramFolder()), title);
 };
 
 namespace {
@@ -133,6 +134,7 @@ MyFrame::MyFrame(const wxString& title) {
     zorvek.SetSoundPlayer(player.get());
     zorvek.askLanguage = [this] { ::ChooseLanguage(this, zorvek); };
     if (!zorvek.StartUp()) return;
+    if (!MyApp::options.layout.empty()) zorvek.ChooseStartLayout(MyApp::options.layout);
     InstallHallOfFameDialogs(this, zorvek);
 #if defined(ZORVEK_3D)
     CreateStatusLine();
@@ -148,8 +150,8 @@ MyFrame::MyFrame(const wxString& title) {
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there.
     auto images = std::make_shared<ImagePreload>(
-        zorvek.tileSetsFolder + zorvek.tileSetFile,
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.backgroundsFolder + zorvek.backgroundFile);
+        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
 
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
@@ -267,7 +269,7 @@ void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
 void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
-    const std::string path = JoinPath(zorvek.languageFolder, zorvek.languageHelpFile);
+    const std::string path = zorvek.DataFile(zorvek.languageFolder, zorvek.languageHelpFile);
     delete help_;
     help_ = new wxHtmlHelpController(kHelpStyle, this);
     help_->AddBook(wxFileName(FromUtf8(path)), false);

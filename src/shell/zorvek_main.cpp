@@ -1,6 +1,13 @@
-// The programs' entry: the toolkit's own main, which prints its error and
-// ends with a non-zero status when there is no display to start on.
+// The programs' entry: the command line first, then the toolkit's own main,
+// which prints its error and ends with a non-zero status when there is no
+// display to start on.
 
 #include "shell/my_app.h"
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv) {
+    const int status = MyApp::ReadCommandLine(argc, argv);
+    if (status >= 0) return status;
+    return wxEntry(argc, argv);
+}

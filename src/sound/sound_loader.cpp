@@ -6,6 +6,8 @@
 
 #include <climits>
 
+#include "zorvek_config.h"
+
 std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -13,6 +15,13 @@ std::string ProgramFolder() {
     const std::string exe(path, static_cast<std::size_t>(n));
     const std::size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+std::string SoundModuleFolder(const std::string& programFolder) {
+    std::string folder = programFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (::access((folder + kSoundModuleName).c_str(), F_OK) == 0) return folder;
+    return folder + ZORVEK_MODULE_FROM_PROGRAM "/";
 }
 
 std::unique_ptr<Sound> LoadSoundPlayer(const std::string& folder, const std::string& appName) {

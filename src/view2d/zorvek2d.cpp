@@ -110,14 +110,14 @@ bool Zorvek2D::LoadBackground() {
     // An unreadable picture shows the background colour rather than the
     // picture chosen before, which would no longer match the menu.
     scaledBackground.Clear();
-    if (backgroundFile.empty() || !loadedBackground.LoadFromFile(backgroundsFolder + backgroundFile))
+    if (backgroundFile.empty() || !loadedBackground.LoadFromFile(DataFile(backgroundsFolder, backgroundFile)))
         return false;
     ScaleBackground();
     return true;
 }
 
 bool Zorvek2D::LoadTileSet() {
-    if (!tileImages.Load(tileSetsFolder + tileSetFile)) return false;
+    if (!tileImages.Load(DataFile(tileSetsFolder, tileSetFile))) return false;
     // Before the first resize there is no canvas size yet; the resize scales.
     RebuildSprites();
     return true;

@@ -40,10 +40,10 @@ public:
     // play, places (remove false) or removes (remove true) a tile in the
     // layout editor.
     void ClickAt(int x, int y, bool remove);
-    // Reads tileSetsFolder + tileSetFile and scales it to the canvas; false
+    // Reads tileSetFile (see DataFile) and scales it to the canvas; false
     // when it cannot be read (the sprites made before stay in use).
     bool LoadTileSet();
-    // Reads backgroundsFolder + backgroundFile and scales it to the canvas;
+    // Reads backgroundFile (see DataFile) and scales it to the canvas;
     // false when it cannot be read, and then the board is drawn on the
     // background colour.
     bool LoadBackground();

@@ -77,6 +77,7 @@ protected:
         fs::create_directories(folder);
         fs::copy_file(zorvek.board.layoutFolder + zorvek.board.layoutFile, folder + zorvek.board.layoutFile);
         zorvek.board.layoutFolder = zorvek.editor.layoutFolder = folder;
+        zorvek.board.playerLayoutFolder = zorvek.editor.playerLayoutFolder = folder;
         zorvek.BuildMenus();
     }
 

@@ -44,6 +44,7 @@ GameWindow::GameWindow() {
     home_ = mkdtemp(pattern) ? pattern : "";
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
 }
 
 GameWindow::~GameWindow() {

@@ -46,12 +46,14 @@ protected:
 
 class GameWindow {
 public:
-    // A fresh user folder (HOME and XDG_CONFIG_HOME point into it).
+    // A fresh user folder (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point
+    // into it).
     GameWindow();
     // Closes the frame if a test left it open, shuts the game down as the
     // program's exit does, and removes the folder.
     ~GameWindow();
 
+    const std::string& Home() const { return home_; }
     std::string SettingsPath() const;
     // A settings file of this version with a window of this size.
     void WriteSettings(int width, int height, const std::string& moreLines = "");
