@@ -1,4 +1,5 @@
 #include "board/data_file.h"
+#include "base/paths.h"
 
 #include <sys/stat.h>
 

@@ -17,20 +17,6 @@ static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the st
 
 namespace {
 
-// Creates the folder and any missing parent (a fresh account may not even
-// have ~/.config yet).
-bool MakeFolder(const std::string& path) {
-    std::string part;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-        if (i < path.size()) part += path[i];
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string Format(const char* format, int a, int b) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, a, b);
@@ -94,8 +80,40 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     return ok;
 }
 
-    return SetupPaths(DataFolders::SharedDataFolder(ToUtf8(program), ZORVEK_DATA_FROM_PROGRAM),
-                      WithSlash(ToUtf8(user)) + ZorvekFiles::kUserFolderName, DataFolders::PlayerDataFolder());
+std::string Zorvek::PlayerFolder(const std::string& folderName) const {
+    const std::string folder = WithSlash(playerFolder) + folderName + "/";
+    DataFolders::MakeFolder(folder);
+    return folder;
+}
+
+std::string Zorvek::PlayerCounterpart(const std::string& sharedFolder) const {
+    const std::string app = WithSlash(applicationFolder);
+    if (playerFolder.empty() || sharedFolder.compare(0, app.size(), app) != 0) return std::string();
+    return WithSlash(playerFolder) + sharedFolder.substr(app.size());
+}
+
+std::string Zorvek::DataFile(const std::string& sharedFolder, const std::string& name) const {
+    return FindDataFile(PlayerCounterpart(sharedFolder), sharedFolder, name);
+}
+
+std::string Zorvek::DataFolderOf(const std::string& sharedFolder, const std::string& name) const {
+    const std::string path = DataFile(sharedFolder, name);
+    return path.substr(0, path.size() - name.size());
+}
+
+std::string Zorvek::FindDefaultDataFile(const std::string& filters, const std::string& sharedFolder,
+                                        const std::string& wanted) const {
+    const std::string own = PlayerCounterpart(sharedFolder);
+    const std::string found = own.empty() ? std::string() : FindDefaultFile(filters, own, wanted);
+    return found.empty() ? FindDefaultFile(filters, sharedFolder, wanted) : found;
+}
+
+void Zorvek::StartNewGame(std::uint32_t number) {
+    if (number != 0) {
+        board.NewGame(number);
+    } else {
+        board.NewGame();
+    }
     UpdateTitle();
     RebuildScene();
     Redraw();

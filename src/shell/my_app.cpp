@@ -18,7 +18,7 @@ int MyApp::ReadCommandLine(int argc, char** argv) {
 #else
     const char* program = "zorvek2d";
 #endif
-    return ParseCommandLine(argc, argv, program, zorvek.version, options, stdout, stderr);
+    return ParseCommandLine(argc, argv, program, zorvek.Zorvek::version, options, stdout, stderr);
 }
 
 bool MyApp::OnInit() {
