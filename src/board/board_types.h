@@ -16,6 +16,10 @@ constexpr int kMaxPairs = kTileCount * kTileCount;
 constexpr int kUndoEntries = 73;
 constexpr int kScoreEntries = 11;  // ten in the hall of fame plus the candidate
 constexpr int kShadowFlagCount = 11;
+// The hint and shuffle counters stop here in play, and a saved game holding
+// more is refused: far beyond any real game, and far from the 32-bit limit,
+// so that neither counting on nor any sum of them can overflow.
+constexpr int kMaxGameCounter = 999999;
 constexpr int kBlankFace = 42;  // shown while paused and in the layout editor
 
 // An empty half-cell, a removed tile's face, no selected tile, an empty entry.

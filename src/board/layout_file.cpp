@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
 
+#include "base/regular_file.h"
 #include "board/board.h"
 
 namespace {
@@ -77,13 +77,6 @@ void ReadCompactLayout(std::FILE* file, std::uint8_t mask[kGridCells]) {
     }
 }
 
-// Only plain files are read: opening a named pipe would wait for a writer,
-// and a device such as /dev/zero would never reach its end.
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 long FileSize(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;
     const long size = std::ftell(file);
@@ -98,7 +91,7 @@ bool Board::LoadLayout() {
     std::memset(mask, 0, sizeof mask);
 
     const std::string path = JoinPath(layoutFolder, layoutFile);
-    std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    std::FILE* file = OpenRegularFileStream(path);
     if (file) {
         if (FileSize(file) == kCompactLayoutSize)
             ReadCompactLayout(file, mask);

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "base/stale_temporaries.h"
 #include "shell/command_ids.h"
 
 static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
@@ -85,6 +86,11 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     ok = MakeFolder(user + ZorvekFiles::kScores) && ok;
     ok = MakeFolder(user + ZorvekFiles::kSavegame) && ok;
     settingsPath = user + ZorvekFiles::kSettingsFile;
+    // Left by a crash during a write; they would stay for ever otherwise.
+    RemoveStaleTemporaries(userFolder, {ZorvekFiles::kSettingsFile});
+    RemoveStaleTemporaries(board.scoresFolder, {".zvc"});
+    RemoveStaleTemporaries(board.saveFolder, {".zvv"});
+    RemoveStaleTemporaries(board.layoutFolder, {".zvl"});
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/change_colors_dlg.h"
 #include "dialogs/config_dlg.h"
@@ -233,6 +234,12 @@ void MyFrame::OnHelp(wxCommandEvent&) {
     std::string path = zorvek.languageFolder;
     if (!path.empty() && path.back() != '/') path += '/';
     path += zorvek.languageHelpFile;
+    // The toolkit would unpack whatever the book holds, in this thread.
+    if (!IsZipWithinLimits(path)) {
+        zorvek.ShowMessage(zorvek.languageHelpFile + " : " + zorvek.MessageTexts[Message::MesReadError],
+                           wxOK | wxICON_EXCLAMATION);
+        return;
+    }
     delete help_;
     help_ = new wxHtmlHelpController(kHelpStyle, this);
     help_->AddBook(wxFileName(wxString::FromUTF8(path.c_str())), false);
