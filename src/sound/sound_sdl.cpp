@@ -176,8 +176,7 @@ SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& s
     // With a soundfont path that does not exist the synthesiser plays
     // silence without complaint, so only a file that is there counts.
     for (const std::string& font : soundFonts) {
-        struct stat info;
-        if (RegularFile(font, &info)) {
+        if (IsRegularFile(font)) {
             state_->midi = Mix_SetSoundFonts(font.c_str()) != 0 &&
                            (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
             break;

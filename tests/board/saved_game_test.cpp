@@ -6,6 +6,7 @@
 
 #include "board/atomic_file.h"
 #include "deal_test_support.h"
+#include "fifo_reader.h"
 
 using namespace dealtest;
 
@@ -273,6 +274,13 @@ TEST_F(SavedGameTest, CountersSaturateAndStillLoad) {
     ASSERT_TRUE(board->LoadGame());
     EXPECT_EQ(board->HintsUsed, kMaxGameCounter);
     EXPECT_EQ(board->ShufflesUsed, kMaxGameCounter);
+}
+
+// A pipe chosen as a saved game once blocked the game in open().
+TEST_F(SavedGameTest, APipeIsRefusedAtOnceAndTheGameIsKept) {
+    const GameState before(*board);
+    ExpectFifoRefusedPromptly(SavePath(), [&] { return board->LoadGame(); });
+    EXPECT_TRUE(GameState(*board) == before);
 }
 
 TEST_F(SavedGameTest, SavingIntoAMissingFolderFails) {
