@@ -1,0 +1,66 @@
+// Settings files: any body after the header loads without harm, and the
+// settings taken from it are written back in a form that reads back to the
+// same file.
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "core/text_file.h"
+#include "core/zorvek.h"
+#include "fuzz_file.h"
+
+namespace {
+
+class FuzzView : public Zorvek {
+public:
+    FuzzView() { title += " 2D"; }
+    void RebuildScene() override {}
+    void Redraw() override {}
+};
+
+void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Get(const std::string& path) {
+    std::string text;
+    if (!ReadTextFile(path, text)) std::abort();
+    return text;
+}
+
+// One file of each kind the settings name, so that every check finds a
+// default and no message box is ever reached.
+FuzzView* MakeCore() {
+    static wxInitializer wx;
+    const std::string app = fuzz::Folder() + "app/";
+    const char* folders[] = {"", "Language", "Layouts", "Tilesets", "Backgrounds", "Textures", "Sounds"};
+    for (const char* f : folders) mkdir((app + f).c_str(), 0700);
+    Put(app + "Language/English.txt", "NEW_GAME \"New game\"\n");
+    Put(app + "Language/English.zip", "zip");
+    Put(app + "Layouts/Default.zvl", "0 0 0\n");
+    Put(app + "Tilesets/Default.png", "png");
+    Put(app + "Backgrounds/Felt.jpg", "jpg");
+    Put(app + "Textures/Wood.bmp", "bmp");
+    Put(app + "Sounds/Select.wav", "wav");
+    Put(app + "Sounds/Tune.mid", "mid");
+    auto* core = new FuzzView();
+    if (!core->SetupPaths(app, fuzz::Folder() + "user")) std::abort();
+    return core;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    static FuzzView* core = MakeCore();
+    const std::string header = "; " + core->title + " INI File, do not edit\n";
+    Put(core->settingsPath, header + std::string(reinterpret_cast<const char*>(data), size));
+    core->LoadSettings();
+    if (!core->SaveSettings()) std::abort();
+    const std::string written = Get(core->settingsPath);
+    core->LoadSettings();
+    if (!core->SaveSettings() || Get(core->settingsPath) != written) std::abort();
+    return 0;
+}
