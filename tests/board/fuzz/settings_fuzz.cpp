@@ -2,6 +2,7 @@
 // settings taken from it are written back in a form that reads back to the
 // same file.
 #include <wx/init.h>
+#include <wx/modalhook.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,14 @@ public:
     void Redraw() override {}
 };
 
+// The reader may say that a file was not found; the box is answered
+// without being shown (there is no display).
+class AnswerMessages : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
 void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -35,6 +44,8 @@ std::string Get(const std::string& path) {
 // default and no message box is ever reached.
 FuzzView* MakeCore() {
     static wxInitializer wx;
+    static AnswerMessages answers;
+    answers.Register();
     const std::string app = fuzz::Folder() + "app/";
     const char* folders[] = {"", "Language", "Layouts", "Tilesets", "Backgrounds", "Textures", "Sounds"};
     for (const char* f : folders) mkdir((app + f).c_str(), 0700);
