@@ -49,14 +49,16 @@ FuzzView* MakeCore() {
     const std::string app = fuzz::Folder() + "app/";
     const char* folders[] = {"", "Language", "Layouts", "Tilesets", "Backgrounds", "Textures", "Sounds"};
     for (const char* f : folders) mkdir((app + f).c_str(), 0700);
-    Put(app + "Language/English.txt", "NEW_GAME \"New game\"\n");
-    Put(app + "Language/English.zip", "zip");
-    Put(app + "Layouts/Default.zvl", "0 0 0\n");
-    Put(app + "Tilesets/Default.png", "png");
-    Put(app + "Backgrounds/Felt.jpg", "jpg");
-    Put(app + "Textures/Wood.bmp", "bmp");
-    Put(app + "Sounds/Select.wav", "wav");
-    Put(app + "Sounds/Tune.mid", "mid");
+    using namespace ZorvekFiles;
+    const std::string files[] = {
+        std::string(kLanguage) + "/" + kDefaultLanguage, std::string(kLanguage) + "/" + kDefaultHelp,
+        std::string(kLayouts) + "/" + kDefaultLayout, std::string(kTilesets) + "/" + kDefaultTileSet,
+        std::string(kBackgrounds) + "/" + kDefaultBackground, std::string(kTextures) + "/" + kDefaultSideTexture,
+        std::string(kSounds) + "/" + kDefaultSound1, std::string(kSounds) + "/" + kDefaultSound2,
+        std::string(kSounds) + "/" + kDefaultSound3,
+        // Other names the seeds choose.
+        "Backgrounds/Felt.jpg", "Textures/Wood.bmp", "Sounds/Tune.mid", "Tilesets/Default.png"};
+    for (const std::string& f : files) Put(app + f, "NEW_GAME \"New game\"\n");
     auto* core = new FuzzView();
     if (!core->SetupPaths(app, fuzz::Folder() + "user")) std::abort();
     return core;
