@@ -17,16 +17,22 @@ function(zorvek_edition_library name)
   endforeach()
 endfunction()
 
+# gtest_discover_tests passes on one ENVIRONMENT entry only (a list is split
+# into separate properties), so each test program gets just the source
+# folder that way; the GUI programs set the rest of their environment in
+# RunGuiTests.
+
 # zorvek_test(<target> <sources...>) builds a GoogleTest program and registers
 # its cases with CTest. Headless: runs without a display.
 function(zorvek_test target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "ZORVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZORVEK_RUNTIME_DIR=${ZORVEK_RUNTIME_DIR}"
-    DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "ZORVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # zorvek_gui_test(<target> <sources...>) for tests that open real windows:
@@ -35,12 +41,13 @@ endfunction()
 function(zorvek_gui_test target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZORVEK_RUNTIME_DIR})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${ZORVEK_RUNTIME_DIR}
     PROPERTIES RUN_SERIAL TRUE TIMEOUT 120 LABELS gui
-      ENVIRONMENT "ZORVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZORVEK_RUNTIME_DIR=${ZORVEK_RUNTIME_DIR};GSETTINGS_BACKEND=memory;NO_AT_BRIDGE=1;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+      ENVIRONMENT "ZORVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # Copies data/ next to the programs at build time.

@@ -36,17 +36,12 @@ CXX=${CXX:-clang++}
 flags="-std=c++17 -O1 -g -fno-omit-frame-pointer -I$root/src -I$root/tests/board/fuzz"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 board_sources="$(ls "$root"/src/base/*.cpp "$root"/src/board/*.cpp)"
-libs="-lz"
+libs="-lz -pthread"
 case "$target" in
-text)
-    board_sources="$board_sources $root/src/core/text_file.cpp"
-    ;;
 settings)
     # The settings reader is a part of the game core, which needs the
     # toolkit's base and core libraries (no display: no window is opened).
-    board_sources="$board_sources $(ls "$root"/src/core/zorvek*.cpp) $root/src/core/text_file.cpp"
-    board_sources="$board_sources $(ls "$root"/src/shell/window_link.cpp "$root"/src/shell/file_entry.cpp \
-        "$root"/src/shell/file_copy.cpp "$root"/src/shell/program_icons.cpp)"
+    board_sources="$board_sources $(ls "$root"/src/core/zorvek*.cpp) $(ls "$root"/src/link/*.cpp)"
     flags="$flags -DZORVEK_2D=1 $(wx-config --cxxflags)"
     libs="$libs $(wx-config --libs core,base)"
     ;;
@@ -66,7 +61,7 @@ if [ -z "$(ls -A "$corpus")" ]; then
         ;;
     saved_game | scores)
         $CXX $flags "$root/tests/board/fuzz/make_seeds.cpp" $(ls "$root"/src/base/*.cpp "$root"/src/board/*.cpp) \
-            -lz -o "$out/make_seeds"
+            -lz -pthread -o "$out/make_seeds"
         seeds=$(mktemp -d)
         "$out/make_seeds" "$root/data/Layouts" "$seeds"
         if [ "$target" = saved_game ]; then cp "$seeds"/*.zvv "$corpus"/; else cp "$seeds"/*.zvc "$corpus"/; fi

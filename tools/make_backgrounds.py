@@ -6,10 +6,14 @@
   Felt.jpg      green baize of a card table, softly lit
   DarkWood.jpg  a table top of dark wooden planks
 
+One more is offered by the update site and not shipped in data/:
+
+  NightSea.jpg  a moonlit sea under a starry sky (addons/Backgrounds)
+
 2560 x 1440 so that the 3D view can make a 2048 wide texture of them. Only
 Pillow is needed; a fixed random seed makes every run give the same files.
 
-Run: /usr/bin/python3 tools/make_backgrounds.py
+Run: /usr/bin/python3 tools/make_backgrounds.py [--addons]
 """
 import math
 import os
@@ -19,6 +23,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "Backgrounds")
+ADDON_OUT = os.path.join(ROOT, "addons", "Backgrounds")
 WIDTH, HEIGHT = 2560, 1440
 QUALITY = 90
 
@@ -84,9 +89,9 @@ def tint_layer(base, colour, mask):
     return Image.composite(Image.new("RGB", base.size, colour), base, mask)
 
 
-def save(img, name):
-    os.makedirs(OUT, exist_ok=True)
-    path = os.path.join(OUT, name)
+def save(img, name, folder=OUT):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
     img.save(path, quality=QUALITY, optimize=True, progressive=True)
     print("wrote", os.path.relpath(path, ROOT), img.size, os.path.getsize(path) // 1024, "KiB")
 
@@ -354,7 +359,49 @@ def dark_wood():
     save(fine_grain(img, 0.2, 2), "DarkWood.jpg")
 
 
+# ---- Night sea (offered by the update site) -------------------------------
+
+def night_sea():
+    w, h = WIDTH, HEIGHT
+    horizon = int(h * 0.62)
+    img = vertical_gradient((w, h), [(0.0, (6, 10, 32)), (0.45, (20, 34, 78)),
+                                     (0.62, (52, 70, 120)), (0.63, (16, 26, 58)),
+                                     (1.0, (4, 8, 22))])
+    d = ImageDraw.Draw(img)
+    rnd = random.Random(11)
+    for _ in range(900):
+        x, y = rnd.randrange(w), rnd.randrange(int(horizon * 0.95))
+        r = rnd.choice((1, 1, 1, 2, 2, 3))
+        b = rnd.randint(150, 255)
+        d.ellipse([x - r, y - r, x + r, y + r], fill=(b, b, min(255, b + 20)))
+    # The moon with a soft halo.
+    mx, my, mr = int(w * 0.72), int(h * 0.2), 70
+    halo = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(halo).ellipse([mx - 3 * mr, my - 3 * mr, mx + 3 * mr, my + 3 * mr], fill=90)
+    img = tint_layer(img, (120, 140, 190), halo.filter(ImageFilter.GaussianBlur(80)))
+    d = ImageDraw.Draw(img)
+    d.ellipse([mx - mr, my - mr, mx + mr, my + mr], fill=(236, 232, 212))
+    for _ in range(7):
+        cx, cy, cr = mx + rnd.randint(-40, 40), my + rnd.randint(-40, 40), rnd.randint(8, 18)
+        d.ellipse([cx - cr, cy - cr, cx + cr, cy + cr], fill=(214, 210, 192))
+    # The moon's path on the water: short bright strokes that thin out.
+    wobble = smooth_noise_1d(0, 5, 12)
+    for y in range(horizon + 2, h, 3):
+        t = (y - horizon) / (h - horizon)
+        for _ in range(3):
+            half = int((20 + 260 * t) * (0.6 + 0.4 * rnd.random()))
+            x = mx + int(wobble(y / h) * 40 + rnd.gauss(0, 60 + 200 * t))
+            b = int(220 - 120 * t)
+            d.line([(x - half // 4, y), (x + half // 4, y)], fill=(b, b, min(255, b + 25)), width=2)
+    img = img.filter(ImageFilter.GaussianBlur(0.8))
+    save(fine_grain(img, 0.25, 13), "NightSea.jpg", ADDON_OUT)
+
+
 if __name__ == "__main__":
-    fujiyama()
-    felt()
-    dark_wood()
+    import sys
+    if "--addons" in sys.argv[1:]:
+        night_sea()
+    else:
+        fujiyama()
+        felt()
+        dark_wood()

@@ -16,6 +16,8 @@ Usage:
   tools/make_layouts.py --games N       random games per layout (default 400)
   tools/make_layouts.py --only NAME...  handle only the named layouts
   tools/make_layouts.py --preview       also draw docs/images/layouts*.png
+  tools/make_layouts.py --addons        the layouts of the update site, into
+                                        addons/Layouts
 """
 
 import argparse
@@ -381,6 +383,72 @@ LAYOUTS = [turtle, pyramid, fortress, cross, stairs, spider, butterfly, cat,
            heart, arena, diamond, fish, bridge]
 
 
+# ------------------------------------------------- offered by the update --
+# Not shipped in data/: tools/make_update_site.py offers them for download.
+
+def twins():
+    s = Shape("Twins", "Twin pyramids")
+    for left in (0, 20):
+        s.block(0, 4, left, 4, 7)
+        s.block(1, 5, left + 1, 3, 6)
+        s.block(2, 6, left + 2, 2, 5)
+        s.row(3, 7, left + 3, 4)
+    # The causeway between them, wider at its ends.
+    s.block(0, 4, 14, 4, 3)
+    s.row(0, 2, 12, 5)
+    s.row(0, 12, 12, 5)
+    s.row(1, 7, 15, 2)
+    return s
+
+
+def plateau():
+    s = Shape("Plateau", "Plateau")
+    s.block(0, 3, 5, 6, 12)
+    s.block(1, 4, 6, 5, 11)
+    s.block(2, 6, 9, 4, 4)
+    s.tile(3, 9, 12)
+    return s
+
+
+def towers():
+    s = Shape("Towers", "Four towers")
+    for row, col in ((0, 0), (0, 28), (14, 0), (14, 28)):
+        for level in range(4):
+            s.block(level, row, col, 2, 2)
+    s.block(0, 4, 9, 5, 8)
+    s.block(1, 5, 10, 4, 7)
+    s.block(2, 6, 11, 2, 6)
+    return s
+
+
+def hourglass():
+    s = Shape("Hourglass", "Hourglass")
+    for i, count in enumerate((12, 10, 8, 6, 4, 6, 8, 10, 12)):
+        s.centred_row(0, 1 + 2 * i, count)
+    for i, count in enumerate((11, 9, 7, 5)):
+        s.centred_row(1, 1 + 2 * i, count)
+        s.centred_row(1, 17 - 2 * i, count)
+    s.centred_row(2, 1, 2)
+    s.centred_row(2, 17, 2)
+    return s
+
+
+def comb():
+    s = Shape("Comb", "Comb")
+    s.block(0, 1, 1, 3, 16)
+    # Teeth hanging from the back, every other one a tile longer.
+    for i in range(8):
+        s.col(0, 7, 1 + 4 * i, 5 if i % 2 else 4)
+    s.block(1, 2, 2, 2, 15)
+    s.block(2, 2, 4, 2, 13)
+    s.row(3, 3, 14, 4)
+    return s
+
+
+ADDON_LAYOUTS = [twins, plateau, towers, hourglass, comb]
+ADDON_DIR = os.path.join(ROOT, "addons", "Layouts")
+
+
 # ---------------------------------------------------------------- checking --
 
 def check(shape):
@@ -540,8 +608,8 @@ def layout_text(anchors):
     return "".join(lines).encode("ascii")
 
 
-def write_layout(shape):
-    path = os.path.join(LAYOUT_DIR, shape.name + ".zvl")
+def write_layout(shape, folder=LAYOUT_DIR):
+    path = os.path.join(folder, shape.name + ".zvl")
     with open(path, "wb") as f:
         f.write(layout_text(shape.anchors))
     return path
@@ -609,12 +677,15 @@ def main():
     ap.add_argument("--games", type=int, default=400)
     ap.add_argument("--only", nargs="*")
     ap.add_argument("--preview", action="store_true")
+    ap.add_argument("--addons", action="store_true",
+                    help="the layouts the update site offers, into addons/Layouts")
     args = ap.parse_args()
 
-    shapes = [make() for make in LAYOUTS]
+    shapes = [make() for make in (ADDON_LAYOUTS if args.addons else LAYOUTS)]
+    folder = ADDON_DIR if args.addons else LAYOUT_DIR
     if args.only:
         shapes = [s for s in shapes if s.name in args.only]
-    os.makedirs(LAYOUT_DIR, exist_ok=True)
+    os.makedirs(folder, exist_ok=True)
     failed = False
     written = []
     print("%-14s %-16s %s  %8s %8s" % ("file", "shape", "tiles per level",
@@ -633,9 +704,9 @@ def main():
         if uniform > MAX_STUCK_RATE or deal > MAX_DEAL_STUCK_RATE:
             failed = True
             print("%s: gets stuck too often" % s.name, file=sys.stderr)
-        write_layout(s)
+        write_layout(s, folder)
         written.append(s)
-    if args.preview:
+    if args.preview and not args.addons:
         write_previews(written, not args.only and not failed)
     return 1 if failed else 0
 

@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "base/paths.h"
 
 #include <cstring>
 
@@ -23,10 +24,10 @@ Board::Board() {
         entry.hints = 0;
         entry.shuffles = 0;
     }
-    PairListLimit = 50;
-    EasyMode = true;
+    PairListLimit = BoardDefaults::kPairListLimit;
+    EasyMode = BoardDefaults::kEasyMode;
     LoadedFromSave = false;
-    SoundEffects = true;
+    SoundEffects = BoardDefaults::kSoundEffects;
     sound = nullptr;
     ResetGameState();
 }

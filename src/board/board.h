@@ -39,6 +39,9 @@ public:
     bool EasyMode;
     bool GameOver;
     bool LoadedFromSave;
+    // The last full deal was asked for in easy mode, but no order of removals
+    // clears the layout, so it was dealt at random.
+    bool EasyDealtAtRandom = false;
     bool SoundEffects;
     Sound* sound;  // not owned; may be null
 
@@ -67,8 +70,10 @@ public:
     bool IsHinted(int tile);
 
     // Saved games
-    bool SaveGame() const;
+    bool SaveGame() const;  // saveFile in saveFolder
     bool LoadGame();
+    bool SaveGame(const std::string& path) const;
+    bool LoadGame(const std::string& path);
 
     // Hall of fame
     void LoadScores();

@@ -81,6 +81,13 @@ struct ScoreEntry {
     std::int32_t shuffles = 0;
 };
 
+// The board's settings before any settings file is read.
+namespace BoardDefaults {
+constexpr bool kEasyMode = true;
+constexpr bool kSoundEffects = false;
+constexpr std::int32_t kPairListLimit = 50;
+}  // namespace BoardDefaults
+
 // Faces 0-41 are tile faces; anything else in a face byte is not.
 constexpr bool IsFace(std::uint8_t face) { return face <= 41; }
 
@@ -89,8 +96,3 @@ constexpr bool FacesMatch(std::uint8_t a, std::uint8_t b) {
     return a == b || (a >= 27 && a <= 30 && b >= 27 && b <= 30) ||
            (a >= 35 && a <= 38 && b >= 35 && b <= 38);
 }
-
-// Folder and file joined with '/' unless the folder already ends with one.
-std::string JoinPath(const std::string& folder, const std::string& file);
-// Replaces the extension: cuts from the last '.' that is not the first character.
-std::string ReplaceExtension(const std::string& name, const std::string& extension);

@@ -120,10 +120,12 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
     std::uint8_t work[kTileCount];
     std::memcpy(work, faces, sizeof work);
 
+    if (count == kTileCount) EasyDealtAtRandom = false;
     if (!EasyMode) {
         DealAtRandom(count, work);
     } else if (count == kTileCount) {
-        if (SimulateDeal(count, faces)) {
+        EasyDealtAtRandom = !SimulateDeal(count, faces);
+        if (!EasyDealtAtRandom) {
             AssignFaces(count, work);
         } else {
             // No order clears this layout: deal it as easy mode is off.
@@ -133,9 +135,15 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
         TileRecord savedTiles[kTileCount];
         std::uint8_t savedGrid[kGridCells];
         std::uint8_t savedOrder[kTileCount];
+        TilePair savedPairs[kMaxPairs];
         std::memcpy(savedTiles, tiles, sizeof tiles);
         std::memcpy(savedGrid, grid, sizeof grid);
         std::memcpy(savedOrder, dealOrder, sizeof dealOrder);
+        // The solver lists pairs as it goes; the hints must go on from the
+        // game's own list.
+        std::memcpy(savedPairs, pairs, sizeof pairs);
+        const std::int32_t savedPairCount = pairCount;
+        const std::int32_t savedHintIndex = HintIndex;
         std::memset(dealOrder, EmptyCell, sizeof dealOrder);
         for (int t = 0; t < kTileCount; ++t)
             if (faces[t] != EmptyCell) tiles[t].face = kPlaceholderFace;
@@ -145,6 +153,9 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
             // A refused shuffle leaves the game exactly as it was.
             std::memcpy(tiles, savedTiles, sizeof tiles);
             std::memcpy(dealOrder, savedOrder, sizeof dealOrder);
+            std::memcpy(pairs, savedPairs, sizeof pairs);
+            pairCount = savedPairCount;
+            HintIndex = savedHintIndex;
             return false;
         }
         AssignFaces(count, work);

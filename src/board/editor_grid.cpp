@@ -54,3 +54,42 @@ void EditorGrid::RebuildFromMask() {
         }
     }
 }
+
+void EditorGrid::Renumber() {
+    RebuildFromMask();
+    // Drawn in tile-number order: the numbering makes tiles in front cover
+    // the sides of the tiles behind them.
+    NumberTiles();
+}
+
+int EditorGrid::AnchorCovering(int level, int row, int column) const {
+    if (level < 0 || level >= kLevels || row < 0 || row >= kRows || column < 0 || column >= kColumns) return -1;
+    // Tiles of one level never overlap, so at most one anchor up and to the
+    // left covers the half-cell.
+    for (int r = row; r >= row - 1 && r >= 0; --r)
+        for (int c = column; c >= column - 1 && c >= 0; --c)
+            if (mask[CellIndex(level, r, c)] == 1 && r + 1 < kRows && c + 1 < kColumns) return CellIndex(level, r, c);
+    return -1;
+}
+
+bool EditorGrid::PlaceAt(int level, int row, int column) {
+    if (level < 0 || level >= kLevels || row < 0 || row > kRows - 2 || column < 0 || column > kColumns - 2) return false;
+    if (count >= kTileCount) return false;
+    const int anchor = CellIndex(level, row, column);
+    const int block[4] = {anchor, anchor + 1, anchor + kColumns, anchor + kColumns + 1};
+    for (int cell : block)
+        if (mask[cell] != 0) return false;
+    mask[anchor] = 1;
+    mask[anchor + 1] = mask[anchor + kColumns] = mask[anchor + kColumns + 1] = 2;
+    Renumber();
+    return true;
+}
+
+bool EditorGrid::RemoveAt(int level, int row, int column) {
+    const int anchor = AnchorCovering(level, row, column);
+    if (anchor < 0) return false;
+    mask[anchor] = 0;
+    mask[anchor + 1] = mask[anchor + kColumns] = mask[anchor + kColumns + 1] = 0;
+    Renumber();
+    return true;
+}

@@ -21,4 +21,16 @@ public:
     // Recomputes the body marks, the tile records and the count from the
     // anchors of the mask.
     void RebuildFromMask();
+
+    // A click on half-cell (level, row, column). Place puts a tile with its
+    // anchor there when its four half-cells are free and fewer than 144 tiles
+    // stand; Remove takes away the tile covering that half-cell. Both return
+    // whether the grid changed, and leave it renumbered and counted.
+    bool PlaceAt(int level, int row, int column);
+    bool RemoveAt(int level, int row, int column);
+    // The anchor of the tile covering a half-cell, or -1 when it is empty.
+    int AnchorCovering(int level, int row, int column) const;
+
+    // RebuildFromMask, then the tiles numbered in drawing order.
+    void Renumber();
 };

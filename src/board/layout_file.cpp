@@ -5,6 +5,7 @@
 
 #include "base/regular_file.h"
 #include "board/board.h"
+#include "base/paths.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "board/layout_grid.h"
+#include "base/paths.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace {
 

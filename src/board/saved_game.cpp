@@ -1,7 +1,8 @@
 #include <cstring>
 #include <memory>
 
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/paths.h"
 #include "board/board.h"
 #include "board/score_codec.h"
 
@@ -148,7 +149,11 @@ bool Validate(const SavedGame& game) {
 
 }  // namespace
 
-bool Board::SaveGame() const {
+bool Board::SaveGame() const { return SaveGame(JoinPath(saveFolder, saveFile)); }
+
+bool Board::LoadGame() { return LoadGame(JoinPath(saveFolder, saveFile)); }
+
+bool Board::SaveGame(const std::string& path) const {
     std::string bytes;
     bytes.reserve(kScoresOffset + 1024);
     for (const TileRecord& record : tiles) {
@@ -165,12 +170,12 @@ bool Board::SaveGame() const {
     PutLE(bytes, ElapsedSeconds, 4);
     PutLE(bytes, static_cast<std::uint32_t>(HintsUsed), 4);
     PutLE(bytes, static_cast<std::uint32_t>(ShufflesUsed), 4);
-    return WriteFileAtomically(JoinPath(saveFolder, saveFile), bytes);
+    return WriteFileAtomically(path, bytes);
 }
 
-bool Board::LoadGame() {
+bool Board::LoadGame(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(JoinPath(saveFolder, saveFile), bytes, kMaxSavedGameBytes)) return false;
+    if (!ReadWholeFile(path, bytes, kMaxSavedGameBytes)) return false;
     auto game = std::make_unique<SavedGame>();
     if (!Parse(bytes, *game) || !Validate(*game)) return false;
 

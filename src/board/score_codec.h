@@ -19,9 +19,9 @@ void AppendScoreEntry(std::string& out, const ScoreEntry& entry);
 
 // Reads one entry starting at pos and moves pos past it. False, with entry
 // and pos untouched, when the bytes do not hold a whole valid entry: a
-// length field that is not hexadecimal, text running past the end, a name
-// or time text that is not UTF-8, seconds outside 0-360000, or a negative
-// count of hints or shuffles.
+// length field that is not hexadecimal, text running past the end, a time
+// text that is not UTF-8, seconds outside 0-360000, or a negative count of
+// hints or shuffles. Bytes of the name that are not UTF-8 become U+FFFD.
 bool ReadScoreEntry(const std::string& bytes, std::size_t& pos, ScoreEntry& entry);
 
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates).

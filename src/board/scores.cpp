@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/paths.h"
+#include "base/text_file.h"
 #include "board/board.h"
 #include "board/score_codec.h"
 
@@ -47,42 +49,7 @@ ScoreEntry EmptyEntry() { return ScoreEntry{}; }
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        std::uint32_t code;
-        if (c >= 0xc2 && c <= 0xdf) {
-            length = 2;
-            code = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            length = 3;
-            code = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xc0) != 0x80) return false;
-            code = (code << 6) | (s[i + k] & 0x3f);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10ffff ||
-            (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += length;
-    }
-    return true;
-}
+bool IsValidUtf8(const std::string& text) { return CleanUtf8(text) == text; }
 
 std::string TruncateUtf8(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -122,9 +89,11 @@ bool ReadScoreEntry(const std::string& bytes, std::size_t& pos, ScoreEntry& entr
     const std::int32_t hints = ReadInt32(bytes, at + 4);
     const std::int32_t shuffles = ReadInt32(bytes, at + 8);
     at += 12;
-    if (!IsValidUtf8(name) || !IsValidUtf8(time)) return false;
+    // A damaged name costs only its bad bytes: the length fields are intact,
+    // so the entries after it are read as they are.
+    if (!IsValidUtf8(time)) return false;
     if (seconds < 0 || seconds > kEmptyScoreSeconds || hints < 0 || shuffles < 0) return false;
-    entry.name = std::move(name);
+    entry.name = CleanUtf8(name);
     entry.timeText = std::move(time);
     entry.seconds = seconds;
     entry.hints = hints;

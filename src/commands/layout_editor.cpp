@@ -8,12 +8,18 @@
 #include <wx/textdlg.h>
 
 #include "commands/zorvek_ui.h"
-#include "core/text_file.h"
-#include "shell/command_ids.h"
+#include "base/wx_utf8.h"
+#include "base/paths.h"
+#include "base/text_file.h"
+#include "link/command_ids.h"
 
 namespace {
 
 constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
+
+// The toolbar's commands that act on a game: there is none while editing.
+constexpr int kGameTools[] = {Cmd::NEW_GAME, Cmd::PAUSE_CHRONO, Cmd::HINT,        Cmd::UNDO,
+                              Cmd::SHUFFLE,  Cmd::LOAD_LAYOUT,  Cmd::HALL_OF_FAME};
 
 // ".zvl", the layout pattern without its "*".
 const std::string kLayoutExtension = ZorvekFiles::kLayoutFilter + 1;
@@ -34,14 +40,15 @@ void ZorvekUI::EditLayout() {
         RenumberEditorGrid();
     }
     // Pauses a running game for the time of the editing and resumes it after.
-    link.ProcessCommand(Cmd::PAUSE_CHRONO);
+    PauseChrono();
+    for (int id : kGameTools) link.EnableTool(id, !editorMode);
     if (editorMode) {
         link.AttachEditorBar();
         link.EnableInEditorBar(Cmd::SAVE_LAYOUT, false);
     } else {
         link.AttachMainBar();
         // On the layout just saved, if one was.
-        link.ProcessCommand(Cmd::NEW_GAME);
+        NewGame();
     }
     UpdateStatusText();
     Redraw();
@@ -62,13 +69,16 @@ void ZorvekUI::SaveLayoutFile() {
         // Its menu entry is disabled then; a layout of another size would
         // give no game.
         if (editor.count != kTileCount) return;
-        wxTextEntryDialog dialog(link.Frame(), wxString::FromUTF8(LabelTexts[Label::ENTERLAYOUT].c_str()),
-                                 wxString::FromUTF8(title.c_str()), wxString(), wxOK | wxCANCEL | wxCENTRE);
+        wxTextEntryDialog dialog(link.Frame(), FromUtf8(LabelTexts[Label::ENTERLAYOUT]),
+                                 FromUtf8(title), wxString(), wxOK | wxCANCEL | wxCENTRE);
         dialog.CentreOnScreen();
         if (dialog.ShowModal() != wxID_OK) return;
-        name = std::string(dialog.GetValue().utf8_str());
-    } else if (!link.ChooseFile(board.layoutFolder, name, ZorvekFiles::kLayoutFilter,
-                                LabelTexts[Label::FilterLayout], WindowLink::FileMode::Save, title)) {
+        name = ToUtf8(dialog.GetValue());
+    } else if (link.ChooseFile(board.layoutFolder, name, ZorvekFiles::kLayoutFilter,
+                               LabelTexts[Label::FilterLayout], WindowLink::FileMode::Save, title)) {
+        // Layouts live in the layout folder, where the menu lists them.
+        name = FileNameOf(name);
+    } else {
         return;
     }
 
@@ -107,9 +117,15 @@ void ZorvekUI::SaveLayoutFile() {
     }
 }
 
+void ZorvekUI::OnEditorChanged() {
+    link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
+    // The status bar counts the tiles placed.
+    UpdateStatusText();
+}
+
 void ZorvekUI::RenumberEditorGrid() {
-    editor.RebuildFromMask();
-    // Drawn in tile-number order: the numbering makes tiles in front cover
-    // the sides of the tiles behind them.
-    editor.NumberTiles();
+    editor.Renumber();
+#if defined(ZORVEK_3D)
+    PlaceTiles(editor);
+#endif
 }

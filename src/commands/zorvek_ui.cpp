@@ -5,8 +5,8 @@
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
 
-#include "dialogs/choose_language.h"
-#include "shell/command_ids.h"
+#include "base/paths.h"
+#include "link/command_ids.h"
 
 namespace {
 
@@ -15,14 +15,22 @@ constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
 
 }  // namespace
 
+ZorvekUI::ZorvekUI() {
+    shuffleRequested = [this] { Shuffle(); };
+    editorChanged = [this] { OnEditorChanged(); };
+    tileSetUnreadable = [this] {
+        if (ReplaceUnreadableTileSet(ZorvekFiles::kDefaultTileSet)) Redraw();
+    };
+}
+
 bool ZorvekUI::StartUp() {
     SetupPaths();
     ListFilesInMenu(ZorvekFiles::kLanguageFilter, languageFolder, languageFile, -1, Cmd::LANGUAGE_FIRST,
                     languageFiles);
-    const bool firstRun = !IsSettingsFileCurrent();
+    const bool firstRun = !IsSettingsFileCurrent() && !IsSettingsFileUnreadable();
     if (firstRun) {
         languageFile = ZorvekFiles::kDefaultLanguage;
-        ::ChooseLanguage(link.Frame(), *this);
+        if (askLanguage) askLanguage();
     }
     if (!LoadSettings()) return false;
     if (!InitView()) return false;
@@ -47,13 +55,15 @@ void ZorvekUI::OnActivate(bool active) {
     if (active) {
         board.Paused = false;
 #if defined(ZORVEK_3D)
-        ResetMotion();
+        ResetTilt();
 #endif
         Redraw();
         if (player) player->ResumeMusic();
     } else {
         board.Paused = true;
-        board.HintShown = false;
+        // The outcome of a finished game stays in the status bar while a
+        // dialog that follows it has the focus.
+        if (board.pairCount > 0) board.HintShown = false;
         Redraw();
         if (player) player->PauseMusic();
     }
@@ -63,19 +73,26 @@ void ZorvekUI::OnLeftClick(int x, int y) {
     if (!editorMode && board.Paused) return;
     link.SetCursor(1);
     board.HintShown = false;
+    const bool wasOver = board.GameOver;
     ClickAt(x, y, false);
     Redraw();
+    if (!editorMode) UpdateStatusText();
     link.SetCursor(0);
+    if (!editorMode && !wasOver && board.GameOver && board.TilesLeft == 0 &&
+        ShowMessage(ExtraTexts[Extra::WINNEWGAME], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
+        NewGame();
 }
 
-bool ZorvekUI::OnRightClick(int x, int y) {
-    if (!editorMode) return false;
+void ZorvekUI::OnRightClick(int x, int y) {
+    if (!editorMode) {
+        Undo();
+        return;
+    }
     link.SetCursor(1);
     board.HintShown = false;
     ClickAt(x, y, true);
     Redraw();
     link.SetCursor(0);
-    return true;
 }
 
 // ---- GAME ----
@@ -93,14 +110,16 @@ void ZorvekUI::PauseChrono() {
     board.HintShown = false;
     board.Paused = !board.Paused;
 #if defined(ZORVEK_3D)
-    if (!board.Paused) ResetMotion();
+    if (!board.Paused) ResetTilt();
 #endif
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Hint() {
     board.StepHint();
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Undo() {
@@ -109,6 +128,7 @@ void ZorvekUI::Undo() {
     board.ComputeShadows();
     RebuildScene();
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::Shuffle() {
@@ -120,6 +140,7 @@ void ZorvekUI::Shuffle() {
         ShowMessage(MessageTexts[Message::MesNoShuffle], kInfo);
     }
     Redraw();
+    UpdateStatusText();
 }
 
 void ZorvekUI::SaveGame() { SaveGameDialog(); }
@@ -201,15 +222,25 @@ void ZorvekUI::ChooseSound(int id) {
 void ZorvekUI::ChooseTileSet(int id) {
     const std::string previous = tileSetFile;
     if (!SelectFileInMenu(id, tileSetFile, Cmd::TILESET_FIRST, tileSetFiles)) return;
-#if defined(ZORVEK_3D)
-    LoadTileTextures();
-#else
     // A damaged picture is refused here, or it would be kept in the
     // settings and the next start would show a board without tiles.
     if (!LoadTileSet()) ReplaceUnreadableTileSet(previous);
-#endif
     Redraw();
 }
+
+bool ZorvekUI::ReplaceUnreadableTileSet(const std::string& fallback) {
+    ShowMessage(tileSetFile + " : " + MessageTexts[Message::MesReadError], kWarning);
+    if (fallback.empty() || fallback == tileSetFile) return false;
+    tileSetFile = fallback;
+    CheckFileInMenu(tileSetFile, Cmd::TILESET_FIRST, tileSetFiles);
+    return LoadTileSet();
+}
+
+#if !defined(ZORVEK_3D)
+void ZorvekUI::TakePictures(ImagePreload& images) {
+    if (!images.HandTo(*this)) tileSetUnreadable();
+}
+#endif
 
 void ZorvekUI::AddBackground() {
     if (link.AddFileByCopy(ZorvekFiles::kImageFilter, LabelTexts[Label::FilterBitmap], backgroundsFolder, title))
@@ -247,17 +278,17 @@ void ZorvekUI::ChooseSideTexture(int id) {
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
     // The next paint shows the new view; no redraw is asked for.
-    ResetViewRotation();
+    ResetCamera();
     ApplyCamera();
 }
 
 void ZorvekUI::ToggleView2D() {
-    flatView = !flatView;
+    view2D = !view2D;
     if (editorMode)
-        PlaceEditorTiles();
+        PlaceTiles(editor);
     else
         RebuildScene();
-    InitGLState();
+    ResetDrawingState();
     Redraw();
 }
 #endif
@@ -265,10 +296,11 @@ void ZorvekUI::ToggleView2D() {
 // ---- LAYOUT ----
 
 void ZorvekUI::LoadLayoutFile() {
-    std::string chosen = board.layoutFile;
+    std::string chosen;
     if (!link.ChooseFile(board.layoutFolder, chosen, ZorvekFiles::kLayoutFilter, LabelTexts[Label::FilterLayout],
                          WindowLink::FileMode::Open, title))
         return;
+    chosen = FileNameOf(chosen);
     // Only the name counts: a file picked in another folder means the layout
     // of that name in the layout folder, spelt as it is there (the file
     // system tells "turtle.zvl" from "Turtle.zvl").

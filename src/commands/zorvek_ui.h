@@ -14,13 +14,14 @@
 #include "view3d/zorvek_gl.h"
 using ZorvekUIBase = ZorvekGL;
 #else
+#include "view2d/image_preload.h"
 #include "view2d/zorvek2d.h"
 using ZorvekUIBase = Zorvek2D;
 #endif
 
 class ZorvekUI : public ZorvekUIBase {
 public:
-    ZorvekUI() = default;
+    ZorvekUI();
 
     // Start-up, run by the main frame's constructor once it has handed
     // itself to the window link and given the core its sound player: folders,
@@ -34,10 +35,10 @@ public:
     // both (also a game the player had paused).
     void OnActivate(bool active);
 
-    // Released mouse buttons, in canvas pixels.
+    // Released mouse buttons, in canvas pixels. The right button removes a
+    // tile in the layout editor and takes the last move back in play.
     void OnLeftClick(int x, int y);
-    // False outside the layout editor, where it does nothing.
-    bool OnRightClick(int x, int y);
+    void OnRightClick(int x, int y);
 
     // GAME
     void NewGame();
@@ -64,6 +65,16 @@ public:
 
     // GRAPHICS
     void ChooseTileSet(int id);  // 21000-21999
+    // Tells the player that tileSetFile cannot be read and loads fallback in
+    // its place, checked in the menu: a tile set that failed to load leaves
+    // no picture to draw the faces from or to rescale later. False when the
+    // fallback cannot be read either.
+    bool ReplaceUnreadableTileSet(const std::string& fallback);
+#if !defined(ZORVEK_3D)
+    // The pictures read while the window was built; an unreadable tile set
+    // is reported and replaced by the default once the window shows.
+    void TakePictures(ImagePreload& images);
+#endif
     void AddBackground();        // 27000
     void ChooseBackground(int id);  // 27001-28000, 27001 being NONE
     void ChooseSideTexture(int id);  // 28001-29000; the 2D edition has no sides to texture
@@ -84,5 +95,6 @@ public:
 
 private:
     void LoadLayoutAndDeal();
+    void OnEditorChanged();
     void RenumberEditorGrid();
 };

@@ -39,6 +39,13 @@
     X(ROTATIONANGLE) X(BUMPTRANSLATE) X(DOWNSELECT) X(DOWNFINISH) X(DOWNERROR1) X(DOWNERROR2)  \
     X(DOWNERROR3) X(DOWNLOADING) X(NEWVERSION) X(ENTERLAYOUT)
 
+// Texts of this version's own features, in a table of their own so that the
+// four tables above keep their sizes. A key missing from a translation shows
+// the English text.
+#define ZORVEK_EXTRA_KEYS(X)                                                                    \
+    X(WINNEWGAME) X(EASYNOORDER) X(HINTONE) X(SHUFFLEONE) X(SETTINGSUNREADABLE) X(LANGUAGEUNREADABLE) \
+    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED)
+
 #define ZORVEK_KEY_ENUM(name) name,
 #define ZORVEK_KEY_TEXT(name) #name,
 
@@ -54,11 +61,15 @@ enum : int { ZORVEK_MESSAGE_KEYS(ZORVEK_KEY_ENUM) Count };
 namespace Label {
 enum : int { ZORVEK_LABEL_KEYS(ZORVEK_KEY_ENUM) Count };
 }
+namespace Extra {
+enum : int { ZORVEK_EXTRA_KEYS(ZORVEK_KEY_ENUM) Count };
+}
 
 constexpr const char* kMenuKeys[] = {ZORVEK_MENU_KEYS(ZORVEK_KEY_TEXT)};
 constexpr const char* kToolKeys[] = {ZORVEK_TOOL_KEYS(ZORVEK_KEY_TEXT)};
 constexpr const char* kMessageKeys[] = {ZORVEK_MESSAGE_KEYS(ZORVEK_KEY_TEXT)};
 constexpr const char* kLabelKeys[] = {ZORVEK_LABEL_KEYS(ZORVEK_KEY_TEXT)};
+constexpr const char* kExtraKeys[] = {ZORVEK_EXTRA_KEYS(ZORVEK_KEY_TEXT)};
 
 #undef ZORVEK_KEY_ENUM
 #undef ZORVEK_KEY_TEXT
@@ -67,6 +78,7 @@ constexpr int kMenuTextCount = Menu::Count;
 constexpr int kToolTextCount = Tool::Count;
 constexpr int kMessageTextCount = Message::Count;
 constexpr int kLabelTextCount = Label::Count;
+constexpr int kExtraTextCount = Extra::Count;
 
 // The language files and every translation are written for tables of exactly
 // these sizes; a key added or lost here would shift every text after it.

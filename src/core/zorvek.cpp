@@ -1,4 +1,6 @@
 #include "core/zorvek.h"
+#include "base/wx_utf8.h"
+#include "base/paths.h"
 
 #include <sys/stat.h>
 
@@ -11,16 +13,10 @@
 #include <wx/stdpaths.h>
 
 #include "base/stale_temporaries.h"
-#include "shell/command_ids.h"
 
 static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
 
 namespace {
-
-std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 // Creates the folder and any missing parent (a fresh account may not even
 // have ~/.config yet).
@@ -64,8 +60,8 @@ bool Zorvek::SetupPaths() {
     // so a link to the program elsewhere still finds the data beside it.
     const wxString app = wxFileName(paths.GetExecutablePath()).GetPath();
     const wxString user = paths.GetUserConfigDir();
-    return SetupPaths(std::string(app.utf8_str()),
-                      WithSlash(std::string(user.utf8_str())) + ZorvekFiles::kUserFolderName);
+    return SetupPaths(ToUtf8(app),
+                      WithSlash(ToUtf8(user)) + ZorvekFiles::kUserFolderName);
 }
 
 bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string& userFolder_) {
@@ -99,12 +95,19 @@ void Zorvek::StartNewGame() {
     UpdateTitle();
     RebuildScene();
     Redraw();
+    UpdateStatusText();
+    // Once for each layout: the player keeps easy mode on and plays on.
+    if (board.EasyDealtAtRandom && board.layoutFile != easyNoticeLayout_) {
+        easyNoticeLayout_ = board.layoutFile;
+        ShowMessage(ExtraTexts[Extra::EASYNOORDER], wxOK | wxICON_INFORMATION);
+    }
 }
 
 void Zorvek::RestartGame() {
     board.Restart();
     RebuildScene();
     Redraw();
+    UpdateStatusText();
 }
 
 bool Zorvek::OnTileClicked(int tile) {
@@ -139,8 +142,9 @@ void Zorvek::TryMatch(int a, int b) {
     board.HintShown = true;
     UpdateStatusText();
     if (messageBoxWhenLose && board.TilesLeft > 0 &&
-        ShowMessage(MessageTexts[Message::MesEndGame], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
-        link.ProcessCommand(Cmd::SHUFFLE);
+        ShowMessage(MessageTexts[Message::MesEndGame], wxYES_NO | wxICON_INFORMATION) == wxID_YES &&
+        shuffleRequested)
+        shuffleRequested();
 }
 
 bool Zorvek::StartRemovalEffect(int a, int b) {
@@ -178,8 +182,15 @@ std::string Zorvek::StatusText() const {
             text += kTwentySpaces;
         }
     }
-    return text + kTwentySpaces + std::to_string(board.HintsUsed) + " " + LabelTexts[Label::HALLFAMEHINT] + " " +
-           std::to_string(board.ShufflesUsed) + " " + LabelTexts[Label::HALLFAMESHUFFLE];
+    // "1 Hint", "2 Hints": languages without a singular give both keys the same text.
+    auto counted = [this](int count, int singularKey, int pluralKey) -> const std::string& {
+        const std::string& singular = ExtraTexts[singularKey];
+        return count == 1 && !singular.empty() ? singular : LabelTexts[pluralKey];
+    };
+    const std::string& hints = counted(board.HintsUsed, Extra::HINTONE, Label::HALLFAMEHINT);
+    const std::string& shuffles = counted(board.ShufflesUsed, Extra::SHUFFLEONE, Label::HALLFAMESHUFFLE);
+    return text + kTwentySpaces + std::to_string(board.HintsUsed) + " " + hints + " " +
+           std::to_string(board.ShufflesUsed) + " " + shuffles;
 }
 
 void Zorvek::UpdateStatusText() {
@@ -219,31 +230,34 @@ void Zorvek::OnResize() {
 }
 
 bool Zorvek::LoadGameDialog() {
-    std::string name = board.saveFile;
-    if (!link.ChooseFile(board.saveFolder, name, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
+    std::string path;
+    if (!link.ChooseFile(board.saveFolder, path, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
                          WindowLink::FileMode::Open, title))
         return false;
-    board.saveFile = name;
-    if (!board.LoadGame()) {
-        ShowMessage(name + " : " + MessageTexts[Message::MesReadError], wxOK | wxICON_EXCLAMATION);
+    // The file the player picked, wherever it is.
+    if (!board.LoadGame(path)) {
+        ShowMessage(FileNameOf(path) + " : " + MessageTexts[Message::MesReadError], wxOK | wxICON_EXCLAMATION);
         return false;
     }
+    board.saveFile = FileNameOf(path);
     UpdateTitle();
     RebuildScene();
     Redraw();
+    UpdateStatusText();
     return true;
 }
 
 bool Zorvek::SaveGameDialog() {
-    std::string name = board.saveFile;
-    if (!link.ChooseFile(board.saveFolder, name, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
+    std::string path;
+    if (!link.ChooseFile(board.saveFolder, path, ZorvekFiles::kSaveFilter, LabelTexts[Label::FilterSaveGame],
                          WindowLink::FileMode::Save, title))
         return false;
-    board.saveFile = ReplaceExtension(name, ZorvekFiles::kSaveExtension);
-    if (!board.SaveGame()) {
-        ShowMessage(board.saveFile + " : " + MessageTexts[Message::MesWriteError], wxOK | wxICON_EXCLAMATION);
+    const std::string name = ReplaceExtension(FileNameOf(path), ZorvekFiles::kSaveExtension);
+    if (!board.SaveGame(JoinPath(FolderOf(path), name))) {
+        ShowMessage(name + " : " + MessageTexts[Message::MesWriteError], wxOK | wxICON_EXCLAMATION);
         return false;
     }
+    board.saveFile = name;
     return true;
 }
 

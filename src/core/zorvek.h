@@ -39,14 +39,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "board/board.h"
 #include "board/editor_grid.h"
 #include "core/colour.h"
 #include "core/language_keys.h"
 #include "core/stopwatch.h"
-#include "shell/file_entry.h"
-#include "shell/window_link.h"
+#include "link/file_entry.h"
+#include "link/window_link.h"
 #include "sound/sound.h"
 
 // Names shared by both editions: folders, default files, filters.
@@ -90,6 +91,21 @@ constexpr char kSettingsFile[] = "Zorvek3D.ini";
 constexpr char kSettingsFile[] = "Zorvek2D.ini";
 #endif
 }  // namespace ZorvekFiles
+
+// The settings before any settings file is read, and the ranges the options
+// dialog offers: a number outside its range in the file means the default.
+namespace SettingDefaults {
+constexpr std::int32_t kRemoveTileTime = 500;
+constexpr std::int32_t kMaxRemoveTileTime = 10000;
+constexpr std::int32_t kBorderSize = 5;
+constexpr std::int32_t kMinBorderSize = 2, kMaxBorderSize = 10;
+constexpr std::int32_t kShadowSize = 10;
+constexpr std::int32_t kMinShadowSize = 2, kMaxShadowSize = 25;
+constexpr std::int32_t kMaxMenuFiles = 25;
+// A stored window larger than this is not ours to honour; the frame clamps
+// it to the screen's work area as well.
+constexpr std::int32_t kMaxWindowSize = 16384;
+}  // namespace SettingDefaults
 
 class Zorvek {
 public:
@@ -140,6 +156,10 @@ public:
 
     // Settings file
     bool IsSettingsFileCurrent() const;
+    // text is a settings file of any version of this edition.
+    bool IsSettingsFileOurs(const std::string& text) const;
+    // The settings file exists but cannot be read.
+    bool IsSettingsFileUnreadable() const;
     bool LoadSettings();
     bool SaveSettings();
     // wanted, spelt as in the folder, when a file of that name (case ignored)
@@ -169,7 +189,7 @@ public:
     std::string title;
     std::string version;
     WindowLink link;
-    std::int32_t MaxMenuFiles = 25;
+    std::int32_t MaxMenuFiles = SettingDefaults::kMaxMenuFiles;
     std::int32_t frameRate = 0;
     std::string applicationFolder;
     std::string tileSetsFolder, languageFolder, backgroundsFolder, texturesFolder;
@@ -180,18 +200,19 @@ public:
     std::string ToolTexts[kToolTextCount];
     std::string MessageTexts[kMessageTextCount];
     std::string LabelTexts[kLabelTextCount];
+    std::string ExtraTexts[kExtraTextCount];
     std::string settingsPath;
     // Held for the tile set images until they are built from them.
     Colour sidesColor;
-    std::int32_t borderSize = 5;
-    std::int32_t shadowSize = 10;
+    std::int32_t borderSize = SettingDefaults::kBorderSize;
+    std::int32_t shadowSize = SettingDefaults::kShadowSize;
     Board board;
     std::string playerName;
     Colour backgroundColor;
     bool editorMode = false;
     bool removalEffect = true;
     bool effectRunning = false;
-    std::int32_t removeTileTime = 500;
+    std::int32_t removeTileTime = SettingDefaults::kRemoveTileTime;
     std::int32_t canvasWidth = 0, canvasHeight = 0;
     Stopwatch stopwatch;
     EditorGrid editor;
@@ -207,6 +228,17 @@ public:
     // shell; while empty, nothing is asked or shown.
     std::function<void()> askWinnerName;
     std::function<void()> showHallOfFame;
+    // The first start's language choice (may change languageFile), modal.
+    // Installed by the shell before start-up; while empty, English stays.
+    std::function<void()> askLanguage;
+
+    // Filled by the command layer, which sits above the core and the views.
+    // shuffleRequested: the player accepted the offer to shuffle a lost game.
+    // editorChanged: the view placed or removed a tile in the layout editor.
+    std::function<void()> shuffleRequested;
+    std::function<void()> editorChanged;
+    // tileSetUnreadable: the view could not read the tile set it was to show.
+    std::function<void()> tileSetUnreadable;
 
 private:
     void SetFileDefaults();
@@ -214,4 +246,6 @@ private:
     std::string SettingsText();
 
     std::unique_ptr<Sound> soundPlayer_;
+    std::string easyNoticeLayout_;
+    bool settingsUnreadable_ = false;  // read at start-up: then never written  // the layout the player was told easy mode cannot help
 };

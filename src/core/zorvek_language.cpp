@@ -2,7 +2,8 @@
 
 #include <unordered_map>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
+#include "base/paths.h"
 #include "core/zorvek.h"
 
 namespace {
@@ -14,6 +15,7 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
     for (int i = 0; i < kToolTextCount; ++i) table[kToolKeys[i]] = &z.ToolTexts[i];
     for (int i = 0; i < kMessageTextCount; ++i) table[kMessageKeys[i]] = &z.MessageTexts[i];
     for (int i = 0; i < kLabelTextCount; ++i) table[kLabelKeys[i]] = &z.LabelTexts[i];
+    for (int i = 0; i < kExtraTextCount; ++i) table[kExtraKeys[i]] = &z.ExtraTexts[i];
     return table;
 }
 
@@ -36,11 +38,10 @@ bool Zorvek::LoadLanguageFile(const std::string& name) {
             const std::size_t space = line.find(' ');
             if (space == std::string::npos) continue;
             const auto entry = table.find(TrimRight(line.substr(0, space)));
-            if (entry == table.end()) continue;
             std::string value = Trim(line.substr(space));
             // Drops the double quotes around the text; "" stays as it is.
             if (CharCount(value) > 2) value = DropFirstAndLastChar(value);
-            *entry->second = value;
+            if (entry != table.end()) *entry->second = value;
         }
     }
     languageHelpFile = ReplaceExtension(name, ZorvekFiles::kHelpExtension);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "core/zorvek.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 
 namespace {
 
@@ -40,6 +40,9 @@ void Zorvek::BuildMenus() {
     link.AppendEditorItem(Cmd::SAVE_LAYOUT, M[Menu::SAVE_LAYOUT]);
     link.AppendEditorSeparator();
     link.AppendEditorItem(Cmd::EDIT_LAYOUT, M[Menu::EXIT_EDIT_LAYOUT]);
+    // Quitting the game stays possible while editing, with its shortcut.
+    link.AppendEditorSeparator();
+    link.AppendEditorItem(Cmd::EXIT, M[Menu::EXIT]);
     link.AppendEditorMenuToBar(M[Menu::EDIT_LAYOUT]);
 
     link.NewMainBar();

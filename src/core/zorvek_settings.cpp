@@ -1,14 +1,17 @@
 // The settings file: read once at start-up, written once at exit.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
 #include <wx/msgdlg.h>
 
-#include "board/atomic_file.h"
-#include "core/text_file.h"
+#include "base/atomic_file.h"
+#include "base/paths.h"
+#include "base/text_file.h"
 #include "core/zorvek.h"
-#include "shell/file_entry.h"
+#include "link/file_entry.h"
 
 namespace {
 
@@ -85,6 +88,20 @@ bool Zorvek::IsSettingsFileCurrent() const {
     return text.size() > head.size() && TrimRight(text.substr(0, head.size() + 1)) == head;
 }
 
+bool Zorvek::IsSettingsFileOurs(const std::string& text) const {
+    // "; Zorvek 4.1c 2D INI File, do not edit": any version of this edition.
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    const std::string edition = title.substr(title.rfind(' ')) + " INI File";
+    return firstLine.rfind("; Zorvek ", 0) == 0 && firstLine.find(edition) != std::string::npos;
+}
+
+bool Zorvek::IsSettingsFileUnreadable() const {
+    // There, but closed to us (no read permission): not a first start, and
+    // not ours to overwrite.
+    struct stat st;
+    return ::stat(settingsPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !IsReadableFile(settingsPath);
+}
+
 void Zorvek::SetFileDefaults() {
     board.layoutFile = ZorvekFiles::kDefaultLayout;
     tileSetFile = ZorvekFiles::kDefaultTileSet;
@@ -104,10 +121,16 @@ void Zorvek::ReadSettingLine(const std::string& line) {
     const std::string value = equals == std::string::npos ? line : Trim(line.substr(equals + 1));
     const int number = ReadInt(value);
 
+    // A number the options dialog could not have given means the default.
+    auto inRange = [number](int low, int high, int fallback) {
+        return number >= low && number <= high ? number : fallback;
+    };
+    using namespace SettingDefaults;
+
     if (key == "BackgroundColor") ReadColour(value, backgroundColor);
     else if (key == "SidesColor") ReadColour(value, sidesColor);
     else if (key == "EasyMode") board.EasyMode = number != 0;
-    else if (key == "RemoveTileTime") removeTileTime = number;
+    else if (key == "RemoveTileTime") removeTileTime = inRange(0, kMaxRemoveTileTime, kRemoveTileTime);
     else if (key == "ShowChrono") showChrono = number != 0;
     else if (key == "Shadows") shadows = number != 0;
     else if (key == "RemovalEffect") removalEffect = number != 0;
@@ -125,12 +148,12 @@ void Zorvek::ReadSettingLine(const std::string& line) {
         playerName = ReadName(value);
         if (playerName == "none") playerName.clear();
     }
-    else if (key == "WindowXSize") link.SetWidth(number);
-    else if (key == "WindowYSize") link.SetHeight(number);
+    else if (key == "WindowXSize") link.SetWidth(inRange(0, kMaxWindowSize, 0));
+    else if (key == "WindowYSize") link.SetHeight(inRange(0, kMaxWindowSize, 0));
     else if (key == "MessageBoxWhenLose") messageBoxWhenLose = number != 0;
 #if defined(ZORVEK_2D)
-    else if (key == "BorderSize") borderSize = number;
-    else if (key == "ShadowSize") shadowSize = number;
+    else if (key == "BorderSize") borderSize = inRange(kMinBorderSize, kMaxBorderSize, kBorderSize);
+    else if (key == "ShadowSize") shadowSize = inRange(kMinShadowSize, kMaxShadowSize, kShadowSize);
 #endif
     ReadViewSetting(key, value);
 }
@@ -140,23 +163,31 @@ bool Zorvek::LoadSettings() {
 
     backgroundColor = Colour{0, 160, 0, 255};
     sidesColor = Colour{184, 120, 24, 255};
-    board.EasyMode = true;
-    board.SoundEffects = false;
-    board.PairListLimit = 50;
-    removeTileTime = 500;
+    board.EasyMode = BoardDefaults::kEasyMode;
+    board.SoundEffects = BoardDefaults::kSoundEffects;
+    board.PairListLimit = BoardDefaults::kPairListLimit;
+    removeTileTime = SettingDefaults::kRemoveTileTime;
     showChrono = shadows = messageBoxWhenLose = removalEffect = true;
     link.SetWidth(0);
     link.SetHeight(0);
-    MaxMenuFiles = 25;
+    MaxMenuFiles = SettingDefaults::kMaxMenuFiles;
 #if defined(ZORVEK_2D)
-    borderSize = 5;
-    shadowSize = 10;
+    borderSize = SettingDefaults::kBorderSize;
+    shadowSize = SettingDefaults::kShadowSize;
 #endif
     ResetViewSettings();
 
-    if (!IsSettingsFileCurrent()) {
+    std::string text;
+    settingsUnreadable_ = IsSettingsFileUnreadable();
+    const bool current = IsSettingsFileCurrent();
+    // A file of another version of the game is read too: a player who
+    // updates keeps the settings this version knows. The language chosen at
+    // this start stays.
+    const bool ours = current || (ReadTextFile(settingsPath, text) && IsSettingsFileOurs(text));
+    if (!ours) {
         SetFileDefaults();
     } else {
+        const std::string chosenLanguage = languageFile;
         // A name the file does not give stays empty; the checks below fill it.
         board.layoutFile.clear();
         tileSetFile.clear();
@@ -168,12 +199,12 @@ bool Zorvek::LoadSettings() {
         musicFile.clear();
         languageFile.clear();
         playerName.clear();
-        std::string text;
         ReadTextFile(settingsPath, text);
         for (const std::string& line : SplitLines(text)) {
             if (line[0] == ';' || CharCount(line) <= 2) continue;
             ReadSettingLine(line);
         }
+        if (!current && !chosenLanguage.empty()) languageFile = chosenLanguage;
         if (!FileIn(languageFolder, languageFile))
             languageFile = FindDefaultFile(ZorvekFiles::kLanguageFilter, languageFolder, ZorvekFiles::kDefaultLanguage);
     }
@@ -206,9 +237,20 @@ bool Zorvek::LoadSettings() {
     }
 
     if (!LoadLanguage()) {
-        ShowMessage(kNoLanguageMessage, wxOK | wxICON_ERROR);
-        result = false;
+        // A damaged or empty translation must not stop the game for good:
+        // English takes its place, and the player is told once.
+        const bool english = !EqualsNoCase(languageFile, ZorvekFiles::kDefaultLanguage) &&
+                             LoadLanguageFile(ZorvekFiles::kDefaultLanguage);
+        if (english) {
+            languageFile = ZorvekFiles::kDefaultLanguage;
+            ShowMessage(ExtraTexts[Extra::LANGUAGEUNREADABLE], wxOK | wxICON_EXCLAMATION);
+        } else {
+            ShowMessage(kNoLanguageMessage, wxOK | wxICON_ERROR);
+            result = false;
+        }
     }
+    if (result && settingsUnreadable_)
+        ShowMessage(ExtraTexts[Extra::SETTINGSUNREADABLE], wxOK | wxICON_EXCLAMATION);
     UpdateStatusText();
     if (result) {
         if (board.layoutFile.empty()) {
@@ -266,6 +308,8 @@ std::string Zorvek::SettingsText() {
 }
 
 bool Zorvek::SaveSettings() {
+    // A file that could not be read at start-up is left as the player has it.
+    if (settingsUnreadable_) return true;
     // Written whole to a temporary file and renamed over the old one: a full
     // disk or a crash leaves the previous settings, never half a file.
     if (WriteFileAtomically(settingsPath, SettingsText())) return true;

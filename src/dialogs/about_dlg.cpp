@@ -10,7 +10,7 @@
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
-#include "shell/program_icons.h"
+#include "link/program_icons.h"
 
 const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
 const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2026 The Zorvek developers";

@@ -8,7 +8,7 @@
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
-#include "shell/program_icons.h"
+#include "link/program_icons.h"
 
 namespace {
 wxColour ToWx(const Colour& c) { return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE); }

@@ -14,7 +14,7 @@
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
-#include "shell/program_icons.h"
+#include "link/program_icons.h"
 
 namespace {
 // A spin control that starts out empty and then shows value within [low, high].
@@ -106,10 +106,10 @@ ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game
     // only a step of the spin stores a new one.
     auto* borderBox =
         new wxStaticBoxSizer(new wxStaticBox(this, ID_BORDER_BOX, LabelText(game, Label::BORDERSIZE)), wxHORIZONTAL);
-    borderBox->Add(MakeSpin(borderBox->GetStaticBox(), ID_BORDER, game.borderSize, 2, 10), Item(4));
+    borderBox->Add(MakeSpin(borderBox->GetStaticBox(), ID_BORDER, game.borderSize, SettingDefaults::kMinBorderSize, SettingDefaults::kMaxBorderSize), Item(4));
     auto* shadowBox =
         new wxStaticBoxSizer(new wxStaticBox(this, ID_SHADOW_BOX, LabelText(game, Label::SHADOWSIZE)), wxHORIZONTAL);
-    shadowBox->Add(MakeSpin(shadowBox->GetStaticBox(), ID_SHADOW, game.shadowSize, 2, 25), Item(4));
+    shadowBox->Add(MakeSpin(shadowBox->GetStaticBox(), ID_SHADOW, game.shadowSize, SettingDefaults::kMinShadowSize, SettingDefaults::kMaxShadowSize), Item(4));
     Bind(wxEVT_SPINCTRL, &ConfigDlg::OnBorderSize, this, ID_BORDER);
     Bind(wxEVT_SPINCTRL, &ConfigDlg::OnShadowSize, this, ID_SHADOW);
     top->Add(borderBox, Box());

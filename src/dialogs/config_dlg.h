@@ -47,7 +47,7 @@ public:
     };
 
     // The largest delay the dialog sets or accepts, in milliseconds.
-    static constexpr int kMaxDelay = 10000;
+    static constexpr int kMaxDelay = SettingDefaults::kMaxRemoveTileTime;
     static constexpr int kDelayStep = 100;
 
     // caption is replaced by the language's caption of the dialog.

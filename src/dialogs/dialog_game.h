@@ -23,16 +23,17 @@ namespace DialogView {
 
 // Tile set textures, then the side texture, at the current TextureSize.
 inline void ReloadTextures(DialogGame& game) {
-    game.LoadTileTextures();
+    game.LoadTileSet();
     game.LoadSideTexture();
 }
 inline void PlaceTiles(DialogGame& game) { game.RebuildScene(); }
-// The clear colour and the level colours are read when the drawing state is set up.
-inline void ReinitDrawing(DialogGame& game) { game.InitGL(); }
-inline void RescaleSprites(DialogGame& game) {
-    game.tileImages.ScaleForWindow(game.canvasWidth, game.canvasHeight);
-    game.InitGL();
+// The clear colour is set with the drawing state; the level and side
+// colours are read by every frame.
+inline void ReinitDrawing(DialogGame& game) {
+    game.ResetDrawingState();
+    game.Redraw();
 }
+inline void RescaleSprites(DialogGame& game) { game.Redraw(); }
 inline bool HasMultisample(const DialogGame& game) { return game.hasMultisample; }
 inline std::string GLVendor(const DialogGame& game) { return game.Vendor(); }
 inline std::string GLRenderer(const DialogGame& game) { return game.Renderer(); }

@@ -7,7 +7,7 @@
 #include <wx/textdlg.h>
 
 #include "dialogs/dialog_text.h"
-#include "shell/program_icons.h"
+#include "link/program_icons.h"
 
 namespace {
 // Zero hints or shuffles leave the cell blank, so that a clean game stands out.

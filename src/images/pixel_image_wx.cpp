@@ -1,5 +1,6 @@
 // The one place where pixel code meets the toolkit: wxImage reads the files.
 #include "images/pixel_image.h"
+#include "base/wx_utf8.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

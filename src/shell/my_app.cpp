@@ -1,5 +1,8 @@
 #include "shell/my_app.h"
 
+#include <algorithm>
+
+#include <wx/display.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
@@ -24,6 +27,11 @@ bool MyApp::OnInit() {
 
     MyFrame* frame = new MyFrame("wxVarn");
     if (!frame) return false;
+    // A stored size larger than the screen (another monitor, or a damaged
+    // file) would make a window that cannot be seen whole.
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    zorvek.link.SetWidth(std::min(zorvek.link.Width(), area.GetWidth()));
+    zorvek.link.SetHeight(std::min(zorvek.link.Height(), area.GetHeight()));
     frame->SetSize(zorvek.link.Width(), zorvek.link.Height());
     frame->Centre(wxBOTH);
     frame->Show(true);

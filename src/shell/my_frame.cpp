@@ -1,4 +1,6 @@
 #include "shell/my_frame.h"
+#include "base/wx_utf8.h"
+#include "base/paths.h"
 
 #include <future>
 #include <memory>
@@ -13,14 +15,20 @@
 #include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/change_colors_dlg.h"
+#include "dialogs/choose_language.h"
 #include "dialogs/config_dlg.h"
 #include "dialogs/hall_of_fame_dlg.h"
-#include "shell/command_ids.h"
-#include "shell/image_preload.h"
-#include "shell/program_icons.h"
+#include "link/command_ids.h"
+#include "link/program_icons.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
+#include "update/internet_update.h"
+#if defined(ZORVEK_3D)
+#include "view3d/my_gl_canvas.h"
+#else
+#include "view2d/image_preload.h"
 #include "view2d/my2d_canvas.h"
+#endif
 
 ZorvekUI zorvek;
 
@@ -62,6 +70,7 @@ int PlainKeyCommand(wxMenuBar* bar, int keyCode) {
 // before the ranges that also hold 24000, 25000 and 26000.
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_ACTIVATE(MyFrame::OnActivate)
+    EVT_CLOSE(MyFrame::OnClose)
     EVT_TIMER(Cmd::TIMER, MyFrame::OnTimer)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
     EVT_MENU(Cmd::NEW_GAME, MyFrame::OnNewGame)
@@ -121,8 +130,20 @@ MyFrame::MyFrame(const wxString& title) {
     timer_ = nullptr;
     zorvek.link.SetFrame(this);
     zorvek.SetSoundPlayer(player.get());
+    zorvek.askLanguage = [this] { ::ChooseLanguage(this, zorvek); };
     if (!zorvek.StartUp()) return;
     InstallHallOfFameDialogs(this, zorvek);
+#if defined(ZORVEK_3D)
+    CreateStatusLine();
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    // The textures are made on the canvas's first paint. A sample count the
+    // display lacks becomes one it has; a display without multisampling gets
+    // a plain visual, and the player's choice stays for another display.
+    wxGLAttributes attributes;
+    bool multiSample = zorvek.multiSample;
+    MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
+    auto* canvas = new MyGLCanvas(this, zorvek, attributes);
+#else
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there.
     auto images = std::make_shared<ImagePreload>(
@@ -132,9 +153,10 @@ MyFrame::MyFrame(const wxString& title) {
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
     auto* canvas = new My2DCanvas(this, zorvek);
+    CallAfter([images] { zorvek.TakePictures(*images); });
+#endif
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
-    canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
-    CallAfter([images] { images->HandTo(zorvek); });
+    canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
@@ -153,6 +175,8 @@ MyFrame::~MyFrame() {
 
 void MyFrame::CreateStatusLine() {
     CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+    // Menu help would overwrite the game's status text, which has only one field.
+    SetStatusBarPane(-1);
 }
 
 void MyFrame::OnActivate(wxActivateEvent& event) {
@@ -161,6 +185,13 @@ void MyFrame::OnActivate(wxActivateEvent& event) {
 }
 
 void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
+
+// Quitting from the layout editor leaves it first, so that the game's menu
+// bar is the frame's and the settings are those of play.
+void MyFrame::OnClose(wxCloseEvent& event) {
+    if (zorvek.editorMode) zorvek.EditLayout();
+    event.Skip();
+}
 
 // The language files give some commands a shortcut of one plain letter
 // (P, H, S). GTK does not fire those while the canvas has the keyboard, so
@@ -219,8 +250,10 @@ void MyFrame::OnConfig(wxCommandEvent&) {
     zorvek.Redraw();
 }
 
-// The download selection rebuilds the menus when it installed files.
-void MyFrame::OnDownload(wxCommandEvent&) {}
+// New tile sets, layouts and languages appear in the menus at once.
+void MyFrame::OnDownload(wxCommandEvent&) {
+    if (RunInternetUpdate(this, zorvek)) zorvek.BuildMenus();
+}
 
 void MyFrame::OnHallOfFame(wxCommandEvent&) {
     HallOfFameDlg dialog(this, wxEmptyString, zorvek);
@@ -231,9 +264,7 @@ void MyFrame::OnLoadLayout(wxCommandEvent&) { zorvek.LoadLayoutFile(); }
 void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
-    std::string path = zorvek.languageFolder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += zorvek.languageHelpFile;
+    const std::string path = JoinPath(zorvek.languageFolder, zorvek.languageHelpFile);
     // The toolkit would unpack whatever the book holds, in this thread.
     if (!IsZipWithinLimits(path)) {
         zorvek.ShowMessage(zorvek.languageHelpFile + " : " + zorvek.MessageTexts[Message::MesReadError],
@@ -242,7 +273,7 @@ void MyFrame::OnHelp(wxCommandEvent&) {
     }
     delete help_;
     help_ = new wxHtmlHelpController(kHelpStyle, this);
-    help_->AddBook(wxFileName(wxString::FromUTF8(path.c_str())), false);
+    help_->AddBook(wxFileName(FromUtf8(path)), false);
     help_->DisplayContents();
     // The toolkit's default help window is too narrow for the contents panel
     // beside the book's pictures of the game.

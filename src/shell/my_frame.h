@@ -40,6 +40,7 @@ private:
     void CreateStatusLine();
 
     void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnCharHook(wxKeyEvent& event);
 

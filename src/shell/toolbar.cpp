@@ -1,12 +1,13 @@
 #include "shell/toolbar.h"
+#include "base/wx_utf8.h"
 
 #include <wx/frame.h>
 #include <wx/stockitem.h>
 #include <wx/toolbar.h>
 
 #include "core/language_keys.h"
-#include "shell/command_ids.h"
-#include "shell/icon_data.inc"
+#include "link/command_ids.h"
+#include "link/icon_data.inc"
 
 namespace {
 
@@ -42,7 +43,6 @@ const ToolSpec kTools[] = {
 
 #undef ZORVEK_ICON
 
-wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 }  // namespace
 
@@ -67,8 +67,8 @@ wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], cons
         }
         // The menu text carries its mnemonic and shortcut ("&Hint\tH"),
         // which mean nothing on a tool.
-        bar->AddTool(tool.id, wxStripMenuCodes(Wx(menuTexts[tool.menuKey])), icon, wxNullBitmap, wxITEM_NORMAL,
-                     Wx(toolTexts[tool.toolKey]), wxEmptyString);
+        bar->AddTool(tool.id, wxStripMenuCodes(FromUtf8(menuTexts[tool.menuKey])), icon, wxNullBitmap, wxITEM_NORMAL,
+                     FromUtf8(toolTexts[tool.toolKey]), wxEmptyString);
     }
     bar->Realize();
     return bar;

@@ -23,4 +23,4 @@ set_target_properties(zorvek_sound PROPERTIES
 
 # The loader: no SDL, only dlopen.
 add_library(zorvek_sound_loader STATIC ${CMAKE_CURRENT_SOURCE_DIR}/sound_loader.cpp)
-target_link_libraries(zorvek_sound_loader PUBLIC zorvek_sound_iface PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(zorvek_sound_loader PUBLIC zorvek_sound_iface PRIVATE zorvek_base ${CMAKE_DL_LIBS})

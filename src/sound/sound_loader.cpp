@@ -1,4 +1,5 @@
 #include "sound/sound_loader.h"
+#include "base/paths.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -15,9 +16,7 @@ std::string ProgramFolder() {
 }
 
 std::unique_ptr<Sound> LoadSoundPlayer(const std::string& folder, const std::string& appName) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += kSoundModuleName;
+    const std::string path = JoinPath(folder, kSoundModuleName);
     // The module stays loaded for the life of the process: the player's code
     // must outlive the player, and nothing gains from unloading it.
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {

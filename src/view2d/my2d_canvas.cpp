@@ -6,7 +6,6 @@
 #include <wx/image.h>
 #include <wx/menuitem.h>
 
-#include "shell/command_ids.h"
 #include "view2d/zorvek2d.h"
 
 wxIMPLEMENT_CLASS(My2DCanvas, wxPanel);
@@ -69,10 +68,5 @@ void My2DCanvas::OnLeftUp(wxMouseEvent& event) {
 
 void My2DCanvas::OnRightUp(wxMouseEvent& event) {
     const wxPoint origin = GetClientAreaOrigin();
-    if (onRightClick && onRightClick(event.GetX() - origin.x, event.GetY() - origin.y)) return;
-    // Outside the layout editor the right button undoes, as the menu would.
-    wxFrame* frame = game_.link.Frame();
-    if (frame == nullptr) return;
-    const wxMenuItem* undo = frame->FindItemInMenuBar(Cmd::UNDO);
-    if (undo != nullptr && undo->IsEnabled()) game_.link.ProcessCommand(Cmd::UNDO);
+    if (onRightClick) onRightClick(event.GetX() - origin.x, event.GetY() - origin.y);
 }

@@ -6,13 +6,12 @@
 // -------------
 //   auto* canvas = new My2DCanvas(this, zorvek);   // zorvek: the global ZorvekUI
 //   canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
-//   canvas->onRightClick = [](int x, int y) { return zorvek.OnRightClick(x, y); };
+//   canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
 //   zorvek.LoadBackground();
 //   zorvek.LoadTileSet();
 // The canvas fills the frame's client area as its only child besides the
-// toolbar and status bar. Its size events resize the game's view; a right
-// click that onRightClick reports as unused runs the frame's undo command
-// when that menu item is enabled. Constructing it switches the toolkit to
+// toolbar and status bar. Its size events resize the game's view.
+// Constructing it switches the toolkit to
 // sending idle events only to windows that ask for them; this one does, to
 // animate the removal of a pair.
 
@@ -27,9 +26,9 @@ public:
     My2DCanvas(wxWindow* parent, Zorvek2D& game);
 
     // Set by the frame: the command layer's handling of a released button,
-    // in canvas pixels. onRightClick returns false when it did nothing.
+    // in canvas pixels.
     std::function<void(int x, int y)> onLeftClick;
-    std::function<bool(int x, int y)> onRightClick;
+    std::function<void(int x, int y)> onRightClick;
 
 private:
     void OnPaint(wxPaintEvent& event);

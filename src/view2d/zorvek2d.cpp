@@ -7,7 +7,6 @@
 #include <wx/defs.h>
 
 #include "images/resampler.h"
-#include "shell/command_ids.h"
 
 namespace {
 
@@ -124,14 +123,6 @@ bool Zorvek2D::LoadTileSet() {
     return true;
 }
 
-bool Zorvek2D::ReplaceUnreadableTileSet(const std::string& fallback) {
-    ShowMessage(tileSetFile + " : " + MessageTexts[Message::MesReadError], wxOK | wxICON_EXCLAMATION);
-    if (fallback.empty() || fallback == tileSetFile) return false;
-    tileSetFile = fallback;
-    CheckFileInMenu(tileSetFile, Cmd::TILESET_FIRST, tileSetFiles);
-    return LoadTileSet();
-}
-
 bool Zorvek2D::RebuildSprites() {
     CopySpriteSettings();
     const bool ok = tileImages.ScaleForWindow(canvasWidth, canvasHeight);
@@ -218,42 +209,27 @@ void Zorvek2D::ClickAt(int x, int y, bool remove) {
             return;
         }
     }
+    // Beside every tile: the selection is dropped.
+    OnTileClicked(EmptyCell);
 }
 
 void Zorvek2D::ClickInEditor(int x, int y, bool remove) {
     const int halfWidth = tileImages.FaceWidth() / 2;
     const int halfHeight = tileImages.FaceHeight() / 2;
     const int d = std::max(tileImages.borderSize, 0);
+    // Placing goes to the lowest level where the tile fits, removing takes
+    // the topmost tile under the pointer.
     for (int step = 0; step < kLevels; ++step) {
         const int l = remove ? kLevels - 1 - step : step;
         // Half-cells of one level do not overlap: at most one is under the point.
-        for (int r = 0; r <= kRows - 2; ++r) {
-            for (int c = 0; c <= kColumns - 2; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
                 const int left = editor.cellX[l][r][c] + d;
                 const int top = editor.cellY[l][r][c];
                 if (x < left || x >= left + halfWidth || y < top || y >= top + halfHeight) continue;
-                std::uint8_t* block[4] = {&editor.mask[CellIndex(l, r, c)], &editor.mask[CellIndex(l, r, c + 1)],
-                                          &editor.mask[CellIndex(l, r + 1, c)],
-                                          &editor.mask[CellIndex(l, r + 1, c + 1)]};
-                const bool allFree = std::all_of(block, block + 4, [](std::uint8_t* m) { return *m == 0; });
-                const bool allTaken = std::all_of(block, block + 4, [](std::uint8_t* m) { return *m != 0; });
-                if (!remove && allFree && editor.count < kTileCount) {
-                    *block[0] = 1;
-                    *block[1] = *block[2] = *block[3] = 2;
-                } else if (remove && allTaken) {
-                    for (std::uint8_t* m : block) *m = 0;
-                } else {
-                    continue;
-                }
-                // A cleared block may have cut into two tiles: the rebuild
-                // restores the bodies of the anchors that are left.
-                editor.RebuildFromMask();
-                // Drawn in tile-number order, which must put the tiles in
-                // front after those whose sides they cover.
-                editor.NumberTiles();
-                link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
-                // The status bar counts the tiles placed.
-                UpdateStatusText();
+                const bool changed = remove ? editor.RemoveAt(l, r, c) : editor.PlaceAt(l, r, c);
+                if (!changed) continue;
+                if (editorChanged) editorChanged();
                 return;
             }
         }

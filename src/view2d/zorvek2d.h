@@ -43,11 +43,6 @@ public:
     // Reads tileSetsFolder + tileSetFile and scales it to the canvas; false
     // when it cannot be read (the sprites made before stay in use).
     bool LoadTileSet();
-    // Tells the player that tileSetFile cannot be read and loads fallback in
-    // its place, checked in the menu: a tile set that failed to load leaves
-    // no picture to draw the faces from or to rescale later. False when the
-    // fallback cannot be read either.
-    bool ReplaceUnreadableTileSet(const std::string& fallback);
     // Reads backgroundsFolder + backgroundFile and scales it to the canvas;
     // false when it cannot be read, and then the board is drawn on the
     // background colour.

@@ -36,23 +36,39 @@ bool IsSingleFlowerOrSeason(int face) { return (face >= 27 && face <= 30) || (fa
     return ::testing::AssertionSuccess();
 }
 
+// What a refused shuffle must leave as it found it, hints included.
 struct Snapshot {
     TileRecord tiles[kTileCount];
     std::uint8_t grid[kGridCells];
     std::uint8_t dealOrder[kTileCount];
-    int tilesLeft, shufflesUsed;
+    TilePair pairs[kMaxPairs];
+    int tilesLeft, shufflesUsed, pairCount, hintIndex;
 
-    explicit Snapshot(const Board& board) : tilesLeft(board.TilesLeft), shufflesUsed(board.ShufflesUsed) {
+    explicit Snapshot(const Board& board)
+        : tilesLeft(board.TilesLeft), shufflesUsed(board.ShufflesUsed), pairCount(board.pairCount),
+          hintIndex(board.HintIndex) {
         std::memcpy(tiles, board.tiles, sizeof tiles);
         std::memcpy(grid, board.grid, sizeof grid);
         std::memcpy(dealOrder, board.dealOrder, sizeof dealOrder);
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(tiles, o.tiles, sizeof tiles) == 0 && std::memcmp(grid, o.grid, sizeof grid) == 0 &&
-               std::memcmp(dealOrder, o.dealOrder, sizeof dealOrder) == 0 && tilesLeft == o.tilesLeft &&
-               shufflesUsed == o.shufflesUsed;
+        std::memcpy(pairs, board.pairs, sizeof pairs);
     }
 };
+
+// Names the first part that differs.
+::testing::AssertionResult SameState(const Snapshot& a, const Snapshot& b) {
+    auto differs = [](const char* what) { return ::testing::AssertionFailure() << what << " differ"; };
+    if (std::memcmp(a.tiles, b.tiles, sizeof a.tiles) != 0) return differs("tiles");
+    if (std::memcmp(a.grid, b.grid, sizeof a.grid) != 0) return differs("grid cells");
+    if (std::memcmp(a.dealOrder, b.dealOrder, sizeof a.dealOrder) != 0) return differs("deal orders");
+    if (a.pairCount != b.pairCount)
+        return ::testing::AssertionFailure() << "pair count " << a.pairCount << " != " << b.pairCount;
+    if (std::memcmp(a.pairs, b.pairs, sizeof(TilePair) * static_cast<std::size_t>(a.pairCount)) != 0)
+        return differs("pair lists");
+    if (a.hintIndex != b.hintIndex)
+        return ::testing::AssertionFailure() << "hint index " << a.hintIndex << " != " << b.hintIndex;
+    if (a.tilesLeft != b.tilesLeft || a.shufflesUsed != b.shufflesUsed) return differs("counters");
+    return ::testing::AssertionSuccess();
+}
 
 class TowerBoard : public ::testing::Test {
 protected:
@@ -185,7 +201,7 @@ TEST(Deal, RefusesFaceListsThatCannotBeDealt) {
     EXPECT_FALSE(board->Deal(4, faces)) << "count larger than the faces given";
     faces[TileAt(*board, 0, 14, 30)] = 42;
     EXPECT_FALSE(board->Deal(2, faces)) << "not a face";
-    EXPECT_TRUE(Snapshot(*board) == before);
+    EXPECT_TRUE(SameState(Snapshot(*board), before));
 }
 
 TEST_F(TowerBoard, ShuffleOfTwoFreeTilesGivesThemMatchingFaces) {
@@ -223,9 +239,12 @@ TEST_F(TowerBoard, ShufflesThatMustFailLeaveTheBoardUnchanged) {
             for (const Anchor& a : c.keep) keep.push_back(TileAt(*board, a.level, a.row, a.column));
             KeepOnly(*board, keep);
             if (!easy && keep.size() > 2) continue;  // a random shuffle does not look ahead
+            // The game's own pair list and a hint being shown, as after H.
+            board->FindPairs(false);
+            board->StepHint();
             const Snapshot before(*board);
             EXPECT_FALSE(board->Shuffle(board->TilesLeft));
-            EXPECT_TRUE(Snapshot(*board) == before);
+            EXPECT_TRUE(SameState(Snapshot(*board), before));
         }
     }
 }

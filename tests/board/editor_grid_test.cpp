@@ -81,3 +81,28 @@ TEST(EditorGrid, RebuildDropsAnchorsThatCannotHoldATile) {
     EXPECT_EQ(0, MaskAt(*editor, 2, 16, 28));  // the last two of 146 anchors
     EXPECT_EQ(0, MaskAt(*editor, 2, 16, 30));
 }
+
+// A right click on the right half of a tile once removed its right-hand
+// neighbour: the tile under the pointer is the one taken away.
+TEST(EditorGrid, RemoveTakesTheTileCoveringTheHalfCell) {
+    auto editor = std::make_unique<EditorGrid>();
+    ASSERT_TRUE(editor->PlaceAt(0, 6, 10));
+    ASSERT_TRUE(editor->PlaceAt(0, 6, 12));
+    EXPECT_FALSE(editor->PlaceAt(0, 7, 11)) << "overlaps both";
+    const struct {
+        int row, column;
+        Anchor left;  // the tile that must remain
+    } cases[] = {{6, 11, {0, 6, 12}}, {7, 11, {0, 6, 12}}, {7, 10, {0, 6, 12}}, {6, 12, {0, 6, 10}}, {7, 13, {0, 6, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        editor->Clear();
+        ASSERT_TRUE(editor->PlaceAt(0, 6, 10));
+        ASSERT_TRUE(editor->PlaceAt(0, 6, 12));
+        EXPECT_TRUE(editor->RemoveAt(0, c.row, c.column));
+        EXPECT_EQ(1, editor->count);
+        EXPECT_EQ(std::set<Anchor>{c.left}, MaskAnchors(*editor));
+    }
+    EXPECT_FALSE(editor->RemoveAt(0, 6, 9)) << "empty half-cell";
+    EXPECT_FALSE(editor->RemoveAt(0, 19, 33));
+    EXPECT_FALSE(editor->RemoveAt(5, 0, 0)) << "no such level";
+}

@@ -165,6 +165,7 @@ TEST(RemovePair, EmptiesTilesRecordsUndoAndRecomputes) {
     auto board = BoardWith({{0, 4, 4, 9}, {0, 4, 6, 2}, {0, 4, 8, 9}, {0, 10, 4, 2}});
     RecordingSound sound;
     board->sound = &sound;
+    board->SoundEffects = true;
     board->soundsFolder = "Sounds/";
     board->removeSound = "remove.wav";
     board->SelectedTile = 0;
@@ -227,6 +228,8 @@ TEST(RejectPair, SelectionAndSound) {
         auto board = BoardWith({{0, 4, 4, 1}, {0, 4, 6, 2}, {0, 4, 8, 3}});
         RecordingSound sound;
         board->sound = &sound;
+        board->SoundEffects = true;
+    board->SoundEffects = true;
         board->soundsFolder = "S";
         board->selectSound = "select.wav";
         board->besideSound = "beside.wav";
@@ -247,6 +250,7 @@ TEST(PlayEffect, SilentWhenOffOrAbsentAndEmptyNameGivesEmptyPath) {
     board->PlayEffect(0);  // no player yet: nothing to call
 
     board->sound = &sound;
+    board->SoundEffects = true;
     board->PlayEffect(2);  // beside sound not set
     board->PlayEffect(0);
     board->SoundEffects = false;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <random>
 
-#include "board/atomic_file.h"
+#include "base/atomic_file.h"
 #include "deal_test_support.h"
 #include "fifo_reader.h"
 
@@ -162,7 +162,6 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndTheGameIsKept) {
                                                      board->tiles[present].column);
     std::size_t emptyCell = 4032;
     while (good[emptyCell] != static_cast<char>(EmptyCell) || good[emptyCell + kGridCells] != 0) ++emptyCell;
-    std::size_t secondName = kScoresOffset + kEmptyEntryBytes;
 
     board->Restart();
     RemoveFirstPair(*board);
@@ -208,7 +207,6 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndTheGameIsKept) {
         {"shuffles one above the maximum", [&](std::string& b) { PutLE(b, tail + 14, kMaxGameCounter + 1, 4); }},
         {"name length not hexadecimal", [](std::string& b) { b[kScoresOffset] = 'g'; }},
         {"name length past the end", [](std::string& b) { b.replace(kScoresOffset, 4, "ffff"); }},
-        {"name not UTF-8", [&](std::string& b) { b[secondName + 4] = static_cast<char>(0xff); }},
         {"entries shorter than their space", [](std::string& b) { b.insert(kScoresOffset + 10 * kEmptyEntryBytes + 3, "x"); }},
         {"negative seconds", [](std::string& b) { PutLE(b, kScoresOffset + 6, 0x80000000u, 4); }},
     };

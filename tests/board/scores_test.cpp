@@ -185,6 +185,21 @@ TEST_F(ScoresTest, APipeInPlaceOfTheFileGivesAnEmptyTableAtOnce) {
     });
 }
 
+// One player's name with bytes that are not UTF-8 used to end the table
+// there, and the next win wrote the file without the later entries.
+TEST_F(ScoresTest, NameThatIsNotUtf8KeepsTheLaterEntries) {
+    std::string bytes;
+    for (int i = 0; i < 10; ++i)
+        AppendScoreEntry(bytes, ScoreEntry{"p" + std::to_string(i), Board::FormatTime(60 + i), 60 + i, i, 0});
+    const std::size_t entry = 4 + 2 + 2 + 8 + 12;
+    bytes.replace(2 * entry + 4 + 1, 1, "\xff");  // "p2" becomes "p\xff"
+    WriteBytes(scores + "Towers.zvc", bytes);
+    board->LoadScores();
+    EXPECT_EQ(board->scores[2].name, "p\xef\xbf\xbd");
+    EXPECT_EQ(board->scores[2].seconds, 62);
+    for (int i = 3; i < 10; ++i) EXPECT_EQ(board->scores[i].name, "p" + std::to_string(i));
+}
+
 TEST_F(ScoresTest, NoiseIsReadWithoutHarm) {
     std::mt19937 random(8);
     for (int round = 0; round < 200; ++round) {

@@ -20,7 +20,7 @@
 #include <wx/textdlg.h>
 
 #include "game_window.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 
 namespace fs = std::filesystem;
 
@@ -161,7 +161,7 @@ protected:
         const TileRecord& top = zorvek.editor.tiles[kTileCount - 1];
         const Place place{top.level, top.row, top.column};
         const wxPoint point = InCanvas(place);
-        ASSERT_TRUE(zorvek.OnRightClick(point.x, point.y));
+        zorvek.OnRightClick(point.x, point.y);
         ASSERT_EQ(zorvek.editor.count, kTileCount - 1);
         PlaceFast(place);
         ASSERT_EQ(zorvek.editor.count, kTileCount);

@@ -19,8 +19,8 @@
 #include <wx/toolbar.h>
 
 #include "game_window.h"
-#include "shell/command_ids.h"
-#include "shell/image_preload.h"
+#include "link/command_ids.h"
+#include "view2d/image_preload.h"
 
 namespace {
 
@@ -431,7 +431,8 @@ TEST(GameGraphics, AnUnreadableTileSetIsReportedAndReplaced) {
         {"named by the settings at start-up",
          [&] {
              zorvek.tileSetFile = "Broken.png";
-             ImagePreload(folder + zorvek.tileSetFile, "").HandTo(zorvek);
+             ImagePreload preload(folder + zorvek.tileSetFile, "");
+             zorvek.TakePictures(preload);
          },
          "Numbers.png"},
     };

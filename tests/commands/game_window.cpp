@@ -1,5 +1,6 @@
 #include "game_window.h"
 
+#include <cstdio>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "shell/my_app.h"
 
 int DialogAnswers::Enter(wxDialog* dialog) {
+    if (int first = wxID_NONE; answerFirst && answerFirst(dialog, first)) return first;
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
         const wxFrame* frame = zorvek.link.Frame();
         boxes.push_back({std::string(box->GetMessage().utf8_str()), std::string(box->GetCaption().utf8_str()),
@@ -76,6 +78,10 @@ bool GameWindow::Start() {
                zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
+    if (!shown)
+        std::fprintf(stderr, "window not ready: shown %d ready %d buffer %d canvas %d/%d faces %d\n",
+                     frame_->IsShownOnScreen(), zorvek.ready, zorvek.backBuffer.HasPixels(), zorvek.canvasWidth,
+                     Canvas()->GetClientSize().x, zorvek.tileImages.FaceWidth());
     return shown;
 }
 

@@ -27,6 +27,9 @@ public:
     ~DialogAnswers() override { Unregister(); }
 
     int answer = wxID_OK;
+    // Asked first about every dialog: true with an answer (wxID_NONE shows
+    // the dialog) takes that answer instead of the ones below.
+    std::function<bool(wxDialog*, int& answer)> answerFirst;
     // The first start's language choice is answered with this entry, or
     // cancelled while it is empty.
     std::string language;

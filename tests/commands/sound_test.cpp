@@ -23,7 +23,7 @@
 #include <wx/menu.h>
 
 #include "game_window.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 #include "sound/sound.h"
 
 namespace {
@@ -106,9 +106,15 @@ int FindTile(const std::function<bool(int)>& pick) {
     return -1;
 }
 
+// A pair whose faces a click at their middle reaches (a free tile may be
+// half under a tile of the level above).
 std::pair<int, int> RemovablePair() {
     zorvek.board.FindPairs(false);
     EXPECT_GT(zorvek.board.pairCount, 0);
+    for (int k = 0; k < zorvek.board.pairCount; ++k) {
+        const TilePair& pair = zorvek.board.pairs[k];
+        if (HitAtItsMiddle(pair.a) && HitAtItsMiddle(pair.b)) return {pair.a, pair.b};
+    }
     return {zorvek.board.pairs[0].a, zorvek.board.pairs[0].b};
 }
 
@@ -184,7 +190,13 @@ TEST(SoundInGame, ClicksAskForTheirEffectsOnlyWhileEffectsAreOn) {
          [&] { window.Click(window.TileOnScreen(blocked)); },
          {beside}},
         {"a pair is removed", [&] { ASSERT_TRUE(window.RemovePair(a, b)); }, {select, remove}},
-        {"no tile under the pointer (the 2D view ignores it)", [&] { window.Click(corner); }, {}},
+        // Beside every tile: the selection is dropped with the beside sound.
+        {"no tile under the pointer", [&] {
+             window.Click(window.TileOnScreen(other));
+             window.Click(corner);
+             EXPECT_EQ(zorvek.board.SelectedTile, EmptyCell);
+         },
+         {select, beside}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/zorvek.h"
+#include "test_files.h"
 
 // A view that draws nothing and counts what the core asks of it.
 class TestView : public Zorvek {
@@ -51,18 +52,6 @@ public:
 private:
     bool sounds_, music_;
 };
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // app/ with the data folders, user/ for settings, scores and saved games.
 class CoreFixture : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include "core_fixture.h"
 #include "message_hook.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 
 namespace {
 
@@ -229,6 +229,8 @@ TEST_F(GameTest, LostGameOffersAShuffle) {
         {true, wxID_NO, {}},
         {false, wxID_YES, {}},
     };
+    // The command layer fills the hook with its shuffle.
+    core->shuffleRequested = [this] { commands.push_back(Cmd::SHUFFLE); };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ask << " " << c.answer);
         MessageHook hook(c.answer);
@@ -294,14 +296,22 @@ TEST_F(GameTest, SaveAndLoadDialogs) {
 
     core->link.PresetFileChoice(std::nullopt);
     EXPECT_FALSE(core->SaveGameDialog()) << "cancelled";
-    core->link.PresetFileChoice("/somewhere/else/My game.txt");
+    // The file goes where the player chose, with the game's extension; one
+    // of the same name in the save folder is left alone.
+    const auto elsewhere = root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    WriteFile(user / "Savegame/My game.zvv", "not this one");
+    core->link.PresetFileChoice((elsewhere / "My game.txt").string());
     ASSERT_TRUE(core->SaveGameDialog());
     EXPECT_EQ(core->board.saveFile, "My game.zvv");
-    EXPECT_TRUE(std::filesystem::exists(user / "Savegame/My game.zvv"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "My game.zvv"));
+    EXPECT_EQ(ReadFile(user / "Savegame/My game.zvv"), "not this one");
 
     core->board.ElapsedSeconds = 0;
     const int rebuilds = core->rebuilds, redraws = core->redraws;
-    core->link.PresetFileChoice("/another/folder/My game.zvv");  // counts by its name only
+    // A game picked in another folder is that file, not the save folder's
+    // file of the same name.
+    core->link.PresetFileChoice((elsewhere / "My game.zvv").string());
     ASSERT_TRUE(core->LoadGameDialog());
     EXPECT_EQ(core->board.ElapsedSeconds, 42u);
     EXPECT_TRUE(core->board.LoadedFromSave);
@@ -312,8 +322,7 @@ TEST_F(GameTest, SaveAndLoadDialogs) {
 
     core->link.PresetFileChoice("/x/Nope.zvv");
     EXPECT_FALSE(core->LoadGameDialog());
-    core->board.saveFolder = (root / "missing/").string();
-    core->link.PresetFileChoice("/x/Mine");
+    core->link.PresetFileChoice((root / "missing/Mine").string());
     EXPECT_FALSE(core->SaveGameDialog());
     ASSERT_EQ(hook.boxes.size(), 2u);
     EXPECT_EQ(hook.boxes[0].text, "Nope.zvv : MesReadError");

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core_fixture.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ std::set<std::string> KnownKeys() {
     for (const char* k : kToolKeys) keys.insert(k);
     for (const char* k : kMessageKeys) keys.insert(k);
     for (const char* k : kLabelKeys) keys.insert(k);
+    for (const char* k : kExtraKeys) keys.insert(k);
     return keys;
 }
 
@@ -30,7 +31,8 @@ TEST(ShippedLanguageFiles, EnglishIsThere) {
 
 TEST(ShippedLanguageFiles, DefineEveryKeyAndNothingUnknown) {
     const std::set<std::string> known = KnownKeys();
-    ASSERT_EQ(known.size(), std::size_t(kMenuTextCount + kToolTextCount + kMessageTextCount + kLabelTextCount));
+    ASSERT_EQ(known.size(),
+              std::size_t(kMenuTextCount + kToolTextCount + kMessageTextCount + kLabelTextCount + kExtraTextCount));
     ASSERT_FALSE(ShippedLanguageFiles().empty());
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());
@@ -64,6 +66,7 @@ TEST(ShippedLanguageFiles, FillEveryTableEntry) {
         check(core.ToolTexts, kToolTextCount, kToolKeys);
         check(core.MessageTexts, kMessageTextCount, kMessageKeys);
         check(core.LabelTexts, kLabelTextCount, kLabelKeys);
+        check(core.ExtraTexts, kExtraTextCount, kExtraKeys);
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core_fixture.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "fifo_reader.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "file_permissions.h"
 
 namespace {
 
@@ -136,21 +137,32 @@ TEST_F(SettingsTest, ChangedValuesSurviveARestart) {
     next.Shutdown();
 }
 
-TEST_F(SettingsTest, FileOfAnotherVersionOrEditionIsIgnoredAsAWhole) {
-    const std::string headers[] = {
-        "; Zorvek 4.1c 2D INI File, do not edit\n",
-        kOtherEdition,
-        "; Zorvek 4.1d\n",
-        "Zorvek 4.1d 2D INI File\n",
+// A player who updates the game keeps the settings: a file of another
+// version of this edition is read (it still counts as a first start, whose
+// language choice stays). Another edition's file, or anything else, is not.
+TEST_F(SettingsTest, FileOfAnotherVersionIsReadAnotherEditionIgnored) {
+#if defined(ZORVEK_3D)
+    const std::string olderVersion = "; Zorvek 4.1c GL INI File, do not edit\n";
+#else
+    const std::string olderVersion = "; Zorvek 4.1c 2D INI File, do not edit\n";
+#endif
+    const struct {
+        std::string header;
+        bool read;
+    } cases[] = {
+        {olderVersion, true}, {kOtherEdition, false}, {"; Zorvek 4.1d\n", false}, {"Zorvek 4.1d 2D INI File\n", false},
     };
-    for (const std::string& header : headers) {
-        SCOPED_TRACE(header);
-        Settings(header + "\nEasyMode           = 0\nLayout             = \"Other.zvl\"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        Settings(c.header + "\nEasyMode           = 0\nLanguage           = \"Other.txt\"");
         EXPECT_FALSE(core->IsSettingsFileCurrent());
         core->board.EasyMode = true;
+        core->viewLines.clear();
+        core->languageFile = "English.txt";
         ASSERT_TRUE(core->LoadSettings());
-        EXPECT_TRUE(core->board.EasyMode);
-        EXPECT_TRUE(core->viewLines.empty());
+        EXPECT_EQ(core->board.EasyMode, !c.read);
+        EXPECT_EQ(core->viewLines.empty(), !c.read);
+        EXPECT_EQ(core->languageFile, "English.txt");
     }
     // The title alone, with nothing after it, is not a settings file either;
     // a header with a CR LF line end is.
@@ -158,6 +170,35 @@ TEST_F(SettingsTest, FileOfAnotherVersionOrEditionIsIgnoredAsAWhole) {
     EXPECT_FALSE(core->IsSettingsFileCurrent());
     Settings(kHeader.substr(0, kHeader.find(" INI")) + "\r\nEasyMode = 0");
     EXPECT_TRUE(core->IsSettingsFileCurrent());
+}
+
+// A settings file the player cannot read (mode 000) was taken for a first
+// start and overwritten at exit. It is left alone, and the player told once.
+TEST_F(SettingsTest, UnreadableFileIsLeftAsItIs) {
+    ReadPermissionsApply asPlayer;
+    const std::string original = kHeader + "\nEasyMode           = 0";
+    Settings(original);
+    const auto path = user / SettingsName();
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_TRUE(core->IsSettingsFileUnreadable());
+    ASSERT_TRUE(core->LoadSettings());
+    EXPECT_TRUE(core->board.EasyMode) << "defaults in use";
+    EXPECT_TRUE(core->SaveSettings());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFile(path), original);
+}
+
+// An empty or damaged translation named in the settings stopped every start
+// with "No language file found". English takes its place.
+TEST_F(SettingsTest, UnusableLanguageFileFallsBackToEnglish) {
+    for (const std::string& content : {std::string(), std::string(5 * 1024 * 1024, 'x')}) {
+        SCOPED_TRACE(content.size());
+        WriteFile(app / "Language/Broken.txt", content);
+        Settings(kHeader + "\nLanguage           = \"Broken.txt\"");
+        ASSERT_TRUE(core->LoadSettings());
+        EXPECT_EQ(core->languageFile, "English.txt");
+        EXPECT_EQ(core->MenuTexts[Menu::NEW_GAME], "New game");
+    }
 }
 
 TEST_F(SettingsTest, LineRules) {
@@ -188,6 +229,24 @@ TEST_F(SettingsTest, LineRules) {
         {"Language = \"Gone.txt\"", [](auto& c) { EXPECT_EQ(c.languageFile, "English.txt"); }},
         {"TileSet = \"numbers.PNG\"", [](auto& c) { EXPECT_EQ(c.tileSetFile, "Numbers.png"); }},
         {"; EasyMode = 0", [](auto& c) { EXPECT_TRUE(c.board.EasyMode); }},
+        // Numbers outside what the options dialog offers mean the default:
+        // huge sizes once overflowed the sprite sizes or froze the window.
+        {"RemoveTileTime = 2147483647", [](auto& c) { EXPECT_EQ(c.removeTileTime, 500); }},
+        {"RemoveTileTime = -1", [](auto& c) { EXPECT_EQ(c.removeTileTime, 500); }},
+        {"RemoveTileTime = 10000", [](auto& c) { EXPECT_EQ(c.removeTileTime, 10000); }},
+        {"RemoveTileTime = 0", [](auto& c) { EXPECT_EQ(c.removeTileTime, 0); }},
+        {"WindowXSize = 100000", [](auto& c) { EXPECT_EQ(c.link.Width(), 0); }},
+        {"WindowYSize = -5", [](auto& c) { EXPECT_EQ(c.link.Height(), 0); }},
+        {"WindowXSize = 1024", [](auto& c) { EXPECT_EQ(c.link.Width(), 1024); }},
+#if defined(ZORVEK_2D)
+        {"ShadowSize = 2147483647", [](auto& c) { EXPECT_EQ(c.shadowSize, 10); }},
+        {"ShadowSize = 15000", [](auto& c) { EXPECT_EQ(c.shadowSize, 10); }},
+        {"ShadowSize = 25", [](auto& c) { EXPECT_EQ(c.shadowSize, 25); }},
+        {"ShadowSize = 1", [](auto& c) { EXPECT_EQ(c.shadowSize, 10); }},
+        {"BorderSize = 100000", [](auto& c) { EXPECT_EQ(c.borderSize, 5); }},
+        {"BorderSize = 2", [](auto& c) { EXPECT_EQ(c.borderSize, 2); }},
+        {"BorderSize = -3", [](auto& c) { EXPECT_EQ(c.borderSize, 5); }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

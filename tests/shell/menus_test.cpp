@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 
 #include "core_fixture.h"
-#include "shell/command_ids.h"
+#include "link/command_ids.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ TEST_F(MenusTest, MainBarOfTheEdition) {
     ASSERT_EQ(editor->GetMenuCount(), 1u);
     EXPECT_EQ(std::string(editor->GetMenuLabel(0).utf8_str()), "EDIT_LAYOUT");
     EXPECT_EQ(Describe(editor->GetMenu(0)),
-              (std::vector<std::string>{"NEW_LAYOUT 30019", "SAVE_LAYOUT 30015", "-", "EXIT_EDIT_LAYOUT 30018"}));
+              (std::vector<std::string>{"NEW_LAYOUT 30019", "SAVE_LAYOUT 30015", "-", "EXIT_EDIT_LAYOUT 30018", "-",
+                                        "EXIT 5006"}));
 }
 
 TEST_F(MenusTest, SoundsMenuOnlyWithASoundDevice) {

@@ -1,6 +1,7 @@
 #include "gui_test_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,12 @@ int RunGuiTests(int argc, char** argv, wxApp* (*makeApp)(), bool runOnInit) {
     ::testing::InitGoogleTest(&argc, argv);
     // The build lists the tests without a display.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // Quiet, repeatable surroundings for the toolkit and the sound player,
+    // unless the person running the tests chose otherwise.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZORVEK_RUNTIME_DIR", ZORVEK_TEST_RUNTIME_DIR, 0);
     wxApp::SetInstance(makeApp());
     if (!wxEntryStart(argc, argv) || (runOnInit && !wxTheApp->CallOnInit())) {
         std::fprintf(stderr, "The toolkit could not start: is there a display?\n");

@@ -365,11 +365,11 @@ TEST_F(Editor, LeftClicksStackOnTheFirstFreeLevelAndRightClicksTakeTheHighest) {
     EXPECT_EQ(game.editor.mask[CellIndex(0, 6, 10)], 1);
     EXPECT_EQ(game.editor.mask[CellIndex(0, 7, 11)], 2);
 
-    // Only a tile's top-left half-cell takes it away: under the right half
-    // of the stack no level has a whole 2 x 2 block.
-    game.ClickAt(CellPointX(0, 6, 11), y, true);
-    EXPECT_EQ(game.editor.count, 3);
-    game.ClickAt(x, y, true);
+    // Any part of a tile takes it away: here the right half of the top one.
+    int top = 0;
+    while (game.editor.mask[2 * kCellsPerLevel + top] != 1) ++top;
+    const int row = top / kColumns, column = top % kColumns;
+    game.ClickAt(CellPointX(2, row, column + 1), CellPointY(2, row, column + 1), true);
     EXPECT_EQ(game.editor.count, 2);
     EXPECT_EQ(Anchors(2), 0);
     EXPECT_EQ(Anchors(1), 1);

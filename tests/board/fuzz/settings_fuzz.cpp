@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "core/zorvek.h"
 #include "fuzz_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/score_codec.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

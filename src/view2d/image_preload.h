@@ -1,0 +1,31 @@
+#pragma once
+
+// Decoding the tile set and the background picture takes longer than
+// building the whole window, so the frame has them read on worker threads
+// while it builds itself, and hands them to the view once the window is on
+// screen. Only the reading happens off the user-interface thread: the
+// pictures reach the game on that thread, in HandTo.
+
+#include <future>
+#include <string>
+
+#include "images/pixel_image.h"
+
+class Zorvek2D;
+
+class ImagePreload {
+public:
+    // Starts reading both files; an empty path reads nothing.
+    ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath);
+    ~ImagePreload();
+
+    // Waits for both and gives them to the view as LoadTileSet and
+    // LoadBackground would have, then redraws. A file that could not be
+    // read leaves what those leave: no sprites, the background colour.
+    // False when the tile set could not be read.
+    bool HandTo(Zorvek2D& view);
+
+private:
+    std::future<PixelImage> tileSet_;
+    std::future<PixelImage> background_;
+};
