@@ -1,13 +1,21 @@
 #!/bin/sh
-# Builds one fuzz target for the board's file readers with clang's libFuzzer
+# Builds one fuzz target for the game's file readers with clang's libFuzzer
 # (plus AddressSanitizer and UBSan) and runs it for the given time.
-# Usage: tools/fuzz.sh layout|saved_game|scores <seconds>
+# Usage: tools/fuzz.sh layout|saved_game|scores|text|settings <seconds>
+#        tools/fuzz.sh all <seconds>   (each target in turn)
 # Builds in build-fuzz/; the corpus grows in build-fuzz/corpus-<target>/ and
-# crashing inputs land in build-fuzz/findings-<target>/.
+# crashing inputs land in build-fuzz/findings-<target>/. The exit status is
+# not 0 when a target found a fault.
 set -eu
+targets="layout saved_game scores text settings"
 if [ $# -ne 2 ]; then
-    echo "usage: $0 layout|saved_game|scores <seconds>" >&2
+    echo "usage: $0 $(echo $targets | tr ' ' '|')|all <seconds>" >&2
     exit 2
+fi
+if [ "$1" = all ]; then
+    status=0
+    for t in $targets; do "$0" "$t" "$2" || status=1; done
+    exit "$status"
 fi
 target=$1
 seconds=$2
@@ -15,6 +23,8 @@ case "$target" in
 layout) max_len=4096 ;;
 saved_game) max_len=24000 ;;
 scores) max_len=4096 ;;
+text) max_len=16384 ;;
+settings) max_len=4096 ;;
 *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 
@@ -25,11 +35,21 @@ mkdir -p "$out"
 CXX=${CXX:-clang++}
 flags="-std=c++17 -O1 -g -fno-omit-frame-pointer -I$root/src -I$root/tests/board/fuzz"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
-board_sources=$(ls "$root"/src/board/*.cpp)
+board_sources="$(ls "$root"/src/base/*.cpp "$root"/src/board/*.cpp)"
+libs="-lz -pthread"
+case "$target" in
+settings)
+    # The settings reader is a part of the game core, which needs the
+    # toolkit's base and core libraries (no display: no window is opened).
+    board_sources="$board_sources $(ls "$root"/src/core/zorvek*.cpp) $(ls "$root"/src/link/*.cpp)"
+    flags="$flags -DZORVEK_2D=1 $(wx-config --cxxflags)"
+    libs="$libs $(wx-config --libs core,base)"
+    ;;
+esac
 
-# The board library once per sanitizer set, then the target on top.
+# The readers once per sanitizer set, then the target on top.
 $CXX $flags $sanitizers -fsanitize=fuzzer \
-    "$root/tests/board/fuzz/${target}_fuzz.cpp" $board_sources -o "$out/${target}_fuzz"
+    "$root/tests/board/fuzz/${target}_fuzz.cpp" $board_sources $libs -o "$out/${target}_fuzz"
 
 corpus="$out/corpus-$target"
 findings="$out/findings-$target"
@@ -40,11 +60,25 @@ if [ -z "$(ls -A "$corpus")" ]; then
         cp "$root"/data/Layouts/*.zvl "$corpus"/
         ;;
     saved_game | scores)
-        $CXX $flags "$root/tests/board/fuzz/make_seeds.cpp" $board_sources -o "$out/make_seeds"
+        $CXX $flags "$root/tests/board/fuzz/make_seeds.cpp" $(ls "$root"/src/base/*.cpp "$root"/src/board/*.cpp) \
+            -lz -pthread -o "$out/make_seeds"
         seeds=$(mktemp -d)
         "$out/make_seeds" "$root/data/Layouts" "$seeds"
         if [ "$target" = saved_game ]; then cp "$seeds"/*.zvv "$corpus"/; else cp "$seeds"/*.zvc "$corpus"/; fi
         rm -rf "$seeds"
+        ;;
+    text)
+        # The language files in each encoding the reader knows.
+        for f in "$root"/data/Language/*.txt; do
+            name=$(basename "$f" .txt)
+            cp "$f" "$corpus/$name.utf8"
+            for enc in UTF-16LE UTF-16BE UTF-32LE UTF-32BE; do
+                { printf '\357\273\277'; cat "$f"; } | iconv -f UTF-8 -t "$enc" >"$corpus/$name.$enc"
+            done
+        done
+        ;;
+    settings)
+        cp "$root"/tests/board/fuzz/settings_seeds/*.ini "$corpus"/
         ;;
     esac
 fi

@@ -11,7 +11,7 @@ PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgl-dev libglx-dev
 libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libsdl2-dev libsdl2-mixer-dev
 timgm6mb-soundfont libgtest-dev libgmock-dev googletest libbenchmark-dev zip
 imagemagick sox ccache python3-pil libcurl4-openssl-dev openssl ca-certificates dpkg-dev appstream
-desktop-file-utils x11-utils"
+desktop-file-utils x11-utils zlib1g-dev clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do
@@ -49,6 +49,8 @@ test)
         -DZORVEK_WITH_GUI=OFF -DZORVEK_BENCH=OFF
     cmake --build build-asan -j"$jobs"
     (cd build-asan && ctest --output-on-failure -j"$jobs" </dev/null)
+    # Every fuzz target for half a minute from its seeds, so that none rots.
+    tools/fuzz.sh all 30 </dev/null
     # Everything, GUI tests included, on a virtual display. GUI tests are
     # marked to run one at a time.
     cd build

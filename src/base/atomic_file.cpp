@@ -1,5 +1,7 @@
 #include "base/atomic_file.h"
 
+#include "base/regular_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -34,31 +36,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 bool ReadFileHead(const std::string& path, std::string& bytes, std::size_t maxSize) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::string result;
-    char buffer[16384];
-    bool ok = true;
-    while (result.size() < maxSize) {
-        std::size_t want = maxSize - result.size();
-        if (want > sizeof buffer) want = sizeof buffer;
-        const std::size_t got = std::fread(buffer, 1, want, file);
-        result.append(buffer, got);
-        if (got < want) {
-            ok = !std::ferror(file);
-            break;
-        }
-    }
-    std::fclose(file);
-    if (ok) bytes.swap(result);
-    return ok;
+    return ReadRegularFileHead(path, bytes, maxSize);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxSize) {
-    std::string result;
-    // One byte more than allowed tells a file that is too long from one
-    // that is exactly as long as allowed.
-    if (!ReadFileHead(path, result, maxSize + 1) || result.size() > maxSize) return false;
-    bytes.swap(result);
-    return true;
+    return ReadRegularFile(path, bytes, maxSize);
 }

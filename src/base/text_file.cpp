@@ -1,12 +1,13 @@
 #include "base/text_file.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 
 #include "base/atomic_file.h"
+#include "base/regular_file.h"
 
 namespace {
 
@@ -205,12 +206,9 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 }
 
 bool IsReadableFile(const std::string& path) {
-    struct stat st;
-    // A folder opens for reading on this platform, but it is no file.
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }
 

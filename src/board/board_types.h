@@ -17,6 +17,10 @@ constexpr int kUndoEntries = 73;
 constexpr std::uint32_t kLargestGameNumber = 2147483647;
 constexpr int kScoreEntries = 11;  // ten in the hall of fame plus the candidate
 constexpr int kShadowFlagCount = 11;
+// The hint and shuffle counters stop here in play, and a saved game holding
+// more is refused: far beyond any real game, and far from the 32-bit limit,
+// so that neither counting on nor any sum of them can overflow.
+constexpr int kMaxGameCounter = 999999;
 constexpr int kBlankFace = 42;  // shown while paused and in the layout editor
 
 // An empty half-cell, a removed tile's face, no selected tile, an empty entry.

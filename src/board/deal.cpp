@@ -165,7 +165,7 @@ bool Board::Deal(int count, const std::uint8_t faces[kTileCount]) {
     TilesLeft = static_cast<std::uint16_t>(left);
     ComputeFreeTiles();
     redoCount = 0;
-    ShufflesUsed += 1;
+    if (ShufflesUsed < kMaxGameCounter) ShufflesUsed += 1;
     return true;
 }
 
@@ -355,7 +355,7 @@ void Board::Restart() {
 }
 
 void Board::StepHint() {
-    HintsUsed += 1;
+    if (HintsUsed < kMaxGameCounter) HintsUsed += 1;
     HintIndex += 1;
     HintShown = true;
     // Wrapping as soon as the index passes the last pair keeps it a valid

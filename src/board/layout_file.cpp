@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
 
+#include "base/regular_file.h"
 #include "board/board.h"
 #include "base/paths.h"
 #include "board/data_file.h"
@@ -79,13 +79,6 @@ void ReadCompactLayout(std::FILE* file, std::uint8_t mask[kGridCells]) {
     }
 }
 
-// Only plain files are read: opening a named pipe would wait for a writer,
-// and a device such as /dev/zero would never reach its end.
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 long FileSize(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;
     const long size = std::ftell(file);
@@ -100,7 +93,7 @@ bool Board::LoadLayout() {
     std::memset(mask, 0, sizeof mask);
 
     const std::string path = FindDataFile(playerLayoutFolder, layoutFolder, layoutFile);
-    std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    std::FILE* file = OpenRegularFileStream(path);
     if (file) {
         if (FileSize(file) == kCompactLayoutSize)
             ReadCompactLayout(file, mask);

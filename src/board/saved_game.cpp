@@ -142,7 +142,8 @@ bool Validate(const SavedGame& game) {
     if (game.selectedTile != EmptyCell &&
         (game.selectedTile >= kTileCount || game.tiles[game.selectedTile].face == EmptyCell))
         return false;
-    if (game.hintsUsed < 0 || game.shufflesUsed < 0) return false;
+    if (game.hintsUsed < 0 || game.hintsUsed > kMaxGameCounter) return false;
+    if (game.shufflesUsed < 0 || game.shufflesUsed > kMaxGameCounter) return false;
     return true;
 }
 

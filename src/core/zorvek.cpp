@@ -12,6 +12,7 @@
 #include "board/data_file.h"
 #include "core/data_folders.h"
 #include "zorvek_config.h"
+#include "base/stale_temporaries.h"
 
 static_assert(Label::HALLFAMEHINT == 20 && Label::HALLFAMESHUFFLE == 21, "the status text uses these entries");
 
@@ -77,6 +78,11 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     ok = DataFolders::MakeFolder(player + ZorvekFiles::kScores) && ok;
     ok = DataFolders::MakeFolder(player + ZorvekFiles::kSavegame) && ok;
     settingsPath = WithSlash(userFolder) + ZorvekFiles::kSettingsFile;
+    // Left by a crash during a write; they would stay for ever otherwise.
+    RemoveStaleTemporaries(userFolder, {ZorvekFiles::kSettingsFile});
+    RemoveStaleTemporaries(board.scoresFolder, {".zvc"});
+    RemoveStaleTemporaries(board.saveFolder, {".zvv"});
+    if (!board.playerLayoutFolder.empty()) RemoveStaleTemporaries(board.playerLayoutFolder, {".zvl"});
     return ok;
 }
 

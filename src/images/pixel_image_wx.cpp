@@ -4,9 +4,13 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cctype>
 #include <cstring>
+
+#include "base/regular_file.h"
+#include "images/image_header.h"
 
 namespace {
 
@@ -47,13 +51,23 @@ bool PixelImage::LoadFromFile(const std::string& path) {
     if (wxImage::FindHandler(known->type) == nullptr) {
         return false;
     }
+    // The file is read once, into memory: its header is judged before the
+    // toolkit sees it, and what the toolkit decodes is what was judged.
+    std::string bytes;
+    ImageHeader header;
+    if (!ReadRegularFile(path, bytes, kMaxImageFileBytes) || !ReadImageHeader(bytes, known->ending, header) ||
+        !IsImageSizeAllowed(header)) {
+        return false;
+    }
     wxImage image;
     {
         wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
-        if (!image.LoadFile(FromUtf8(path), known->type) || !image.IsOk()) {
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        if (!image.LoadFile(stream, known->type) || !image.IsOk()) {
             return false;
         }
     }
+    bytes = std::string();
     const unsigned char* rgb = image.GetData();
     if (rgb == nullptr || !Create(image.GetWidth(), image.GetHeight(), 3)) {
         Clear();

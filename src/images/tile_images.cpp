@@ -78,6 +78,11 @@ bool MakePiece(PixelImage& piece, int width, int height, Shade shape, const Pixe
 
 }  // namespace
 
+bool TileImages::HoldsAllFaces(const PixelImage& image) {
+    return image.HasPixels() && image.Width() / 9 >= kMinFaceSide &&
+           image.Height() / 5 >= kMinFaceSide;
+}
+
 void TileImages::SetLoadedImage(PixelImage&& image) {
     loaded_ = std::make_unique<PixelImage>(std::move(image));
 }

@@ -68,6 +68,12 @@ public:
     // --- Pixel work (zorvek_pixels, no toolkit) -------------------------
     // Takes `image` as the loaded tile set, as Load does after reading.
     void SetLoadedImage(PixelImage&& image);
+    // Smallest face a tile set may have: below it every tile would show
+    // blank (a 16 x 10 picture gives faces of 1 x 2 pixels).
+    static constexpr int kMinFaceSide = 8;
+    // True when the picture holds the 9 x 5 grid of faces at least
+    // kMinFaceSide pixels a side. Load refuses any other picture.
+    static bool HoldsAllFaces(const PixelImage& image);
     const PixelImage* LoadedImage() const { return loaded_.get(); }
 
     // Scales the loaded tile set to fit a window: at most half its width and

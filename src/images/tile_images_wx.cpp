@@ -6,7 +6,7 @@
 bool TileImages::Load(const std::string& path) {
     loaded_.reset();
     PixelImage image;
-    if (!image.LoadFromFile(path)) {
+    if (!image.LoadFromFile(path) || !HoldsAllFaces(image)) {
         return false;
     }
     SetLoadedImage(std::move(image));

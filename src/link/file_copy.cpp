@@ -1,5 +1,7 @@
 #include "link/file_copy.h"
 
+#include "base/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +29,9 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 
 bool CopyFileNoReplace(const std::string& source, const std::string& destination) {
     struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (::lstat(destination.c_str(), &st) == 0) return false;
 
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenRegularFile(source);
     if (in < 0) return false;
 
     const std::size_t slash = destination.rfind('/');

@@ -4,11 +4,12 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
 #include <wx/string.h>
+
+#include "base/regular_file.h"
 
 FileEntry::FileEntry(const std::string& fileName) : name(fileName), label(LabelOf(fileName)) {}
 
@@ -54,8 +55,7 @@ bool ListPlainFiles(const std::string& folder, const std::string& mask, std::vec
         const std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;
         if (::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) != 0) continue;
-        struct stat st;
-        if (::stat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!IsRegularFile(base + name)) continue;
         names.push_back(name);
     }
     ::closedir(dir);

@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/change_colors_dlg.h"
 #include "dialogs/choose_language.h"
@@ -270,6 +271,12 @@ void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
     const std::string path = zorvek.DataFile(zorvek.languageFolder, zorvek.languageHelpFile);
+    // The toolkit would unpack whatever the book holds, in this thread.
+    if (!IsZipWithinLimits(path)) {
+        zorvek.ShowMessage(zorvek.languageHelpFile + " : " + zorvek.MessageTexts[Message::MesReadError],
+                           wxOK | wxICON_EXCLAMATION);
+        return;
+    }
     delete help_;
     help_ = new wxHtmlHelpController(kHelpStyle, this);
     help_->AddBook(wxFileName(FromUtf8(path)), false);

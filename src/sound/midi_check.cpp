@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kMaxTracks = 64;
 constexpr double kShortestLoopSeconds = 0.1;
 constexpr uint32_t kDefaultTempo = 500000;  // microseconds a quarter note
+// The synthesiser handles every event inside the audio callback: far more
+// in one second than any tune holds stalls the output. Busy orchestral
+// files stay below a few hundred a second.
+constexpr size_t kMaxEventsPerSecond = 4000;
 
 // Reads big-endian numbers and variable-length quantities inside [pos, end),
 // failing instead of running past the end.
@@ -94,8 +99,9 @@ int MetaLength(uint8_t type) {
     }
 }
 
-// One track chunk's events; ticks becomes the time of its end of track.
-bool ReadTrack(Reader& track, TempoMap& tempos, uint64_t& ticks) {
+// One track chunk's events; ticks becomes the time of its end of track, and
+// the tick of every event is added to eventTicks.
+bool ReadTrack(Reader& track, TempoMap& tempos, uint64_t& ticks, std::vector<uint64_t>& eventTicks) {
     uint8_t running = 0;
     ticks = 0;
     while (true) {
@@ -105,6 +111,7 @@ bool ReadTrack(Reader& track, TempoMap& tempos, uint64_t& ticks) {
             return false;  // also a track that stops without an end event
         }
         ticks += delta;
+        eventTicks.push_back(ticks);
         if (status < 0x80) {
             if (!running) {
                 return false;
@@ -162,62 +169,107 @@ bool ReadTrack(Reader& track, TempoMap& tempos, uint64_t& ticks) {
     }
 }
 
-double Seconds(const TempoMap& tempos, uint64_t endTicks, uint32_t division) {
-    double micros = 0;
-    uint64_t at = 0;
-    uint32_t tempo = kDefaultTempo;
-    for (const auto& change : tempos) {
-        if (change.first >= endTicks) {
-            break;
+// Turns ticks into seconds following the tempo changes. Walks the tempo
+// map once, so the ticks must come in ascending order.
+class Clock {
+public:
+    Clock(const TempoMap& tempos, uint32_t division)
+        : next_(tempos.begin()), end_(tempos.end()), division_(division) {}
+
+    double Seconds(uint64_t ticks) {
+        while (next_ != end_ && next_->first < ticks) {
+            micros_ += double(next_->first - at_) * tempo_ / division_;
+            at_ = next_->first;
+            tempo_ = next_->second;
+            ++next_;
         }
-        micros += double(change.first - at) * tempo / division;
-        at = change.first;
-        tempo = change.second;
+        return (micros_ + double(ticks - at_) * tempo_ / division_) / 1e6;
     }
-    micros += double(endTicks - at) * tempo / division;
-    return micros / 1e6;
+
+private:
+    TempoMap::const_iterator next_, end_;
+    uint32_t division_;
+    double micros_ = 0;
+    uint64_t at_ = 0;
+    uint32_t tempo_ = kDefaultTempo;
+};
+
+// The most events that fall within any one second of the tune.
+size_t BusiestSecond(std::vector<uint64_t>& eventTicks, const TempoMap& tempos, uint32_t division) {
+    std::sort(eventTicks.begin(), eventTicks.end());
+    std::vector<double> seconds;
+    seconds.reserve(eventTicks.size());
+    Clock clock(tempos, division);
+    for (uint64_t ticks : eventTicks) {
+        seconds.push_back(clock.Seconds(ticks));
+    }
+    size_t busiest = 0;
+    size_t first = 0;
+    for (size_t last = 0; last < seconds.size(); ++last) {
+        while (seconds[last] - seconds[first] >= 1.0) {
+            ++first;
+        }
+        busiest = std::max(busiest, last - first + 1);
+    }
+    return busiest;
 }
 
-}  // namespace
+struct MidiSummary {
+    double seconds = 0;
+    size_t busiestSecond = 0;
+};
 
-double MidiSeconds(const std::string& bytes) {
+// False when bytes are not a well-formed Standard MIDI File.
+bool Summarise(const std::string& bytes, MidiSummary& summary) {
     Reader file(bytes, 0, bytes.size());
     uint32_t headerLength, format, tracks, division;
     if (!file.Tag("MThd") || !file.Number(4, headerLength) || headerLength != 6 ||
         !file.Number(2, format) || !file.Number(2, tracks) || !file.Number(2, division)) {
-        return 0;
+        return false;
     }
     // Only metrical time: SMPTE time codes set the top bit of the division.
     if (format > 1 || tracks == 0 || tracks > kMaxTracks || division == 0 ||
         (division & 0x8000)) {
-        return 0;
+        return false;
     }
     TempoMap tempos;
+    std::vector<uint64_t> eventTicks;
     uint64_t endTicks = 0;
     for (uint32_t found = 0; found < tracks;) {
         bool isTrack = file.Tag("MTrk");
         uint32_t length;
         if ((!isTrack && !file.Skip(4)) || !file.Number(4, length)) {
-            return 0;
+            return false;
         }
         size_t start = file.Pos();
         if (!file.Skip(length)) {
-            return 0;
+            return false;
         }
         if (!isTrack) {
             continue;  // chunks of other kinds are allowed and ignored
         }
         Reader track(bytes, start, start + length);
         uint64_t ticks;
-        if (!ReadTrack(track, tempos, ticks)) {
-            return 0;
+        if (!ReadTrack(track, tempos, ticks, eventTicks)) {
+            return false;
         }
         endTicks = std::max(endTicks, ticks);
         ++found;
     }
-    return Seconds(tempos, endTicks, division);
+    summary.seconds = Clock(tempos, division).Seconds(endTicks);
+    summary.busiestSecond = BusiestSecond(eventTicks, tempos, division);
+    return true;
+}
+
+}  // namespace
+
+double MidiSeconds(const std::string& bytes) {
+    MidiSummary summary;
+    return Summarise(bytes, summary) ? summary.seconds : 0;
 }
 
 bool IsLoopableMidi(const std::string& bytes) {
-    return MidiSeconds(bytes) >= kShortestLoopSeconds;
+    MidiSummary summary;
+    return Summarise(bytes, summary) && summary.seconds >= kShortestLoopSeconds &&
+           summary.busiestSecond <= kMaxEventsPerSecond;
 }

@@ -10,7 +10,7 @@ add_library(zorvek_sound_sdl STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/midi_check.cpp)
 target_link_libraries(zorvek_sound_sdl
   PUBLIC zorvek_sound_iface
-  PRIVATE PkgConfig::SDL2MIX ${CMAKE_DL_LIBS})
+  PRIVATE zorvek_base PkgConfig::SDL2MIX ${CMAKE_DL_LIBS})
 set_target_properties(zorvek_sound_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # The module the programs load at run time, placed next to them.

@@ -4,12 +4,13 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "base/regular_file.h"
 #include "sound/midi_check.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int kOutputChannels = 2;
 // long enough that the MIDI synthesiser keeps up on a busy machine.
 constexpr int kBufferFrames = 1024;
 // Far beyond any tune; a bigger file is not read into memory at all.
-constexpr off_t kMaxMidiBytes = 4 << 20;
+constexpr std::size_t kMaxMidiBytes = 4 << 20;
 // Effects share one channel, so a new effect cuts off the one still sounding.
 constexpr int kEffectChannel = 0;
 
@@ -59,18 +60,8 @@ void QuietenLibraries() {
     }
 }
 
-bool RegularFile(const std::string& path, struct stat* info) {
-    return stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
-}
-
 bool ReadMidi(const std::string& path, std::string& bytes) {
-    struct stat info;
-    if (!RegularFile(path, &info) || info.st_size > kMaxMidiBytes) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && IsLoopableMidi(bytes);
+    return ReadRegularFile(path, bytes, kMaxMidiBytes) && IsLoopableMidi(bytes);
 }
 
 }  // namespace
@@ -98,19 +89,31 @@ struct SoundSDL::State {
 
 Mix_Chunk* SoundSDL::State::LoadEffect(const std::string& path) {
     struct stat info;
-    if (!RegularFile(path, &info)) {
+    const int fd = OpenRegularFile(path, &info);
+    if (fd < 0) {
         return nullptr;
     }
     Effect& cached = effects[path];
     if (cached.chunk && cached.size == info.st_size &&
         cached.modified.tv_sec == info.st_mtim.tv_sec &&
         cached.modified.tv_nsec == info.st_mtim.tv_nsec) {
+        close(fd);
         return cached.chunk;
     }
     if (cached.chunk) {
         Mix_FreeChunk(cached.chunk);  // also silences it if it still plays
     }
-    cached.chunk = Mix_LoadWAV(path.c_str());
+    // SDL reads the file already opened: opening it again by name could
+    // meet a pipe put in its place meanwhile.
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+    }
+    SDL_RWops* source = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !source) {
+        std::fclose(file);
+    }
+    cached.chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
     cached.size = info.st_size;
     cached.modified = info.st_mtim;
     if (!cached.chunk) {
@@ -173,8 +176,7 @@ SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& s
     // With a soundfont path that does not exist the synthesiser plays
     // silence without complaint, so only a file that is there counts.
     for (const std::string& font : soundFonts) {
-        struct stat info;
-        if (RegularFile(font, &info)) {
+        if (IsRegularFile(font)) {
             state_->midi = Mix_SetSoundFonts(font.c_str()) != 0 &&
                            (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
             break;

@@ -33,7 +33,7 @@ bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
     if (tileSet_.valid()) {
         PixelImage tiles = tileSet_.get();
-        if (tiles.HasPixels()) {
+        if (TileImages::HoldsAllFaces(tiles)) {
             view.tileImages.SetLoadedImage(std::move(tiles));
             view.RebuildSprites();
         } else {

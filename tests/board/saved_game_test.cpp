@@ -6,6 +6,7 @@
 
 #include "base/atomic_file.h"
 #include "deal_test_support.h"
+#include "fifo_reader.h"
 
 using namespace dealtest;
 
@@ -200,6 +201,11 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndTheGameIsKept) {
         {"selected tile 144", [&](std::string& b) { PutLE(b, tail + 4, 144, 2); }},
         {"selected tile removed", [&](std::string& b) { PutLE(b, tail + 4, static_cast<std::uint32_t>(removed), 2); }},
         {"negative hints", [&](std::string& b) { PutLE(b, tail + 10, 0xffffffffu, 4); }},
+        // Once loaded, the next hint or shuffle overflowed the counter.
+        {"hints at the 32-bit limit", [&](std::string& b) { PutLE(b, tail + 10, 0x7fffffffu, 4); }},
+        {"shuffles at the 32-bit limit", [&](std::string& b) { PutLE(b, tail + 14, 0x7fffffffu, 4); }},
+        {"hints one above the maximum", [&](std::string& b) { PutLE(b, tail + 10, kMaxGameCounter + 1, 4); }},
+        {"shuffles one above the maximum", [&](std::string& b) { PutLE(b, tail + 14, kMaxGameCounter + 1, 4); }},
         {"name length not hexadecimal", [](std::string& b) { b[kScoresOffset] = 'g'; }},
         {"name length past the end", [](std::string& b) { b.replace(kScoresOffset, 4, "ffff"); }},
         {"entries shorter than their space", [](std::string& b) { b.insert(kScoresOffset + 10 * kEmptyEntryBytes + 3, "x"); }},
@@ -250,6 +256,30 @@ TEST_F(SavedGameTest, RandomDamageNeverBreaksTheBoard) {
         }
         ASSERT_EQ(board->TilesLeft, 144) << "round " << round;
     }
+}
+
+// Counters stop at their maximum in play, and a game saved there loads.
+TEST_F(SavedGameTest, CountersSaturateAndStillLoad) {
+    board->HintsUsed = kMaxGameCounter - 1;
+    board->ShufflesUsed = kMaxGameCounter - 1;
+    for (int i = 0; i < 3; ++i) {
+        board->StepHint();
+        ASSERT_TRUE(board->Shuffle(board->TilesLeft));
+    }
+    EXPECT_EQ(board->HintsUsed, kMaxGameCounter);
+    EXPECT_EQ(board->ShufflesUsed, kMaxGameCounter);
+    ASSERT_TRUE(board->SaveGame());
+    board->NewGame();
+    ASSERT_TRUE(board->LoadGame());
+    EXPECT_EQ(board->HintsUsed, kMaxGameCounter);
+    EXPECT_EQ(board->ShufflesUsed, kMaxGameCounter);
+}
+
+// A pipe chosen as a saved game once blocked the game in open().
+TEST_F(SavedGameTest, APipeIsRefusedAtOnceAndTheGameIsKept) {
+    const GameState before(*board);
+    ExpectFifoRefusedPromptly(SavePath(), [&] { return board->LoadGame(); });
+    EXPECT_TRUE(GameState(*board) == before);
 }
 
 TEST_F(SavedGameTest, SavingIntoAMissingFolderFails) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "board/score_codec.h"
+#include "fifo_reader.h"
 #include "deal_test_support.h"
 
 using namespace dealtest;
@@ -173,6 +174,15 @@ TEST_F(ScoresTest, DamagedFileKeepsTheEntriesBeforeTheDamage) {
         for (int i = 0; i < c.valid; ++i) EXPECT_EQ(board->scores[i].name, "p" + std::to_string(i));
         EXPECT_TRUE(AllEmptyFrom(c.valid));
     }
+}
+
+// A pipe named like the layout's scores file once hung the start-up.
+TEST_F(ScoresTest, APipeInPlaceOfTheFileGivesAnEmptyTableAtOnce) {
+    Enter("Ann", 100);
+    ExpectFifoRefusedPromptly(scores + "Towers.zvc", [&] {
+        board->LoadScores();
+        return !AllEmptyFrom(0);
+    });
 }
 
 // One player's name with bytes that are not UTF-8 used to end the table

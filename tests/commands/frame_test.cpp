@@ -13,6 +13,8 @@
 
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
@@ -339,6 +341,36 @@ TEST(GameHelp, EachHelpCommandReplacesTheHelpWindowWithOneOnTheLanguagesBook) {
     EXPECT_TRUE(window.dialogs.order.empty());
     ASSERT_TRUE(window.Close());
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+}
+
+// A small book holding one huge page once froze the game for a minute while
+// the toolkit unpacked it; now it is refused with the read error at once.
+TEST(GameHelp, ABookThatUnpacksToTooMuchIsRefusedWithAMessage) {
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    ASSERT_TRUE(window.Start());
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "zorvek-help-bomb";
+    std::filesystem::create_directories(folder);
+    {
+        wxFFileOutputStream file((folder / "Bomb.zip").string());
+        wxZipOutputStream zip(file, 9);
+        zip.PutNextEntry("book.hhp");
+        zip.Write("[OPTIONS]\nContents file=book.hhc\n", 33);
+        zip.PutNextEntry("page.htm");
+        const std::string block(1 << 20, ' ');
+        for (int i = 0; i < 100; ++i) zip.Write(block.data(), block.size());
+        ASSERT_TRUE(zip.Close());
+    }
+    zorvek.languageFolder = folder.string();
+    zorvek.languageHelpFile = "Bomb.zip";
+    window.Frame()->ProcessCommand(Cmd::HELP_FILE);
+    window.Pump(100);
+    EXPECT_EQ(window.Frame()->HelpController(), nullptr);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
+    ASSERT_EQ(window.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(window.dialogs.boxes[0].text, "Bomb.zip : " + Text(Message::MesReadError));
+    ASSERT_TRUE(window.Close());
+    std::filesystem::remove_all(folder);
 }
 
 // The whole game with the mouse alone: the pairs in the order the easy deal

@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "base/text_file.h"
+#include "fifo_reader.h"
 
 namespace {
 
@@ -113,6 +114,17 @@ TEST_F(LanguageTest, UnreadableOrEmptyFileChangesNothing) {
 
     core->languageFile = "Missing.txt";
     EXPECT_FALSE(core->LoadLanguage());
+}
+
+// Pipes in the language folder: neither the texts nor the help book may
+// wait for a writer.
+TEST_F(LanguageTest, PipesAreRefusedAtOnce) {
+    const std::string folder = (app / "Language").string();
+    ExpectFifoRefusedPromptly(folder + "/Pipe.txt", [&] { return core->LoadLanguageFile("Pipe.txt"); });
+    Language("Deutsch.txt", "HINT \"Tipp\"\n");
+    ExpectFifoRefusedPromptly(folder + "/Deutsch.zip", [&] {
+        return !core->LoadLanguageFile("Deutsch.txt") || core->languageHelpFile == "Deutsch.zip";
+    });
 }
 
 TEST_F(LanguageTest, HelpArchiveName) {

@@ -276,3 +276,28 @@ TEST_F(SettingsTest, FindDefaultFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crash during an atomic write leaves its temporary behind; the next
+// start removes those of our names that are older than a minute.
+TEST_F(SettingsTest, StartUpRemovesStaleTemporariesOfOurFiles) {
+    const std::filesystem::path stale[] = {
+        user / (SettingsName() + ".a1b2c3"), user / "Scores" / "Default.zvc.Q9w8e7",
+        user / "Savegame" / "Game.zvv.zzzzzz", app / "Layouts" / "Mine.zvl.000aaa"};
+    const std::filesystem::path kept[] = {
+        user / "Savegame" / "Fresh.zvv.abcdef", user / "Savegame" / "notes.txt.abcdef",
+        user / "Scores" / "Default.zvc"};
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const auto& path : stale) {
+        WriteFile(path, "x");
+        std::filesystem::last_write_time(path, old);
+    }
+    for (const auto& path : kept) WriteFile(path, "x");
+    std::filesystem::last_write_time(kept[1], old);
+    ASSERT_TRUE(core->SetupPaths(app.string(), user.string()));
+    for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+}  // namespace

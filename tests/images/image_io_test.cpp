@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fifo_reader.h"
+#include "images/image_header.h"
 #include "images/pixel_image.h"
 #include "images/tile_images.h"
 
@@ -56,8 +58,9 @@ void WriteTga(const std::string& path, const wxImage& image) {
     const int w = image.GetWidth();
     const int h = image.GetHeight();
     std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        static_cast<unsigned char>(w), 0,
-                                        static_cast<unsigned char>(h), 0, 24, 0x20};
+                                        static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                                        static_cast<unsigned char>(h), static_cast<unsigned char>(h >> 8),
+                                        24, 0x20};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             bytes.push_back(image.GetBlue(x, y));
@@ -157,6 +160,45 @@ TEST(LoadFromFile, DamagedFilesAreRefused) {
     }
 }
 
+// Pictures beyond the limits are refused before their pixels are decoded:
+// a 20000 x 20000 PNG of 1.2 MB once took 11 s and 2.4 GB to show.
+TEST(LoadFromFile, PicturesBeyondTheSizeLimitsAreRefused) {
+    const struct {
+        const char* name;
+        int width, height;
+        wxBitmapType type;
+        bool read;
+    } cases[] = {
+        {"wide.png", kMaxImageSide, 2, wxBITMAP_TYPE_PNG, true},
+        {"wider.png", kMaxImageSide + 1, 2, wxBITMAP_TYPE_PNG, false},
+        {"taller.bmp", 2, kMaxImageSide + 1, wxBITMAP_TYPE_BMP, false},
+        {"wider.jpg", kMaxImageSide + 1, 8, wxBITMAP_TYPE_JPEG, false},
+        {"wider.gif", kMaxImageSide + 1, 2, wxBITMAP_TYPE_GIF, false},
+        {"too_many_pixels.png", 4097, 4097, wxBITMAP_TYPE_PNG, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage picture(c.width, c.height);
+        picture.SetRGB(wxRect(0, 0, c.width, c.height), 10, 120, 200);
+        ASSERT_TRUE(Write(picture, TempPath(c.name), c.type));
+        picture.Destroy();
+        PixelImage image;
+        EXPECT_EQ(image.LoadFromFile(TempPath(c.name)), c.read);
+        EXPECT_EQ(image.HasPixels(), c.read);
+    }
+    wxImage tga(kMaxImageSide + 1, 1);
+    WriteTga(TempPath("wider.tga"), tga);
+    PixelImage image;
+    EXPECT_FALSE(image.LoadFromFile(TempPath("wider.tga")));
+}
+
+TEST(LoadFromFile, APipeIsRefusedAtOnce) {
+    const std::string pipe = TempPath("pipe.png");
+    ExpectFifoRefusedPromptly(pipe, [&] { return PixelImage().LoadFromFile(pipe); });
+    ExpectFifoRefusedPromptly(pipe, [&] { return TileImages().Load(pipe); });
+    ExpectFifoRefusedPromptly(pipe, [&] { return TileImages().LoadSideStrip(pipe, 16); });
+}
+
 // A grid of 9 x 5 cells, each of one colour.
 wxImage TileSetFixture(int cell) {
     wxImage image(9 * cell, 5 * cell);
@@ -194,6 +236,28 @@ TEST(TileImagesLoad, ReadsScalesAndKeepsOldSpritesOnFailure) {
     ASSERT_TRUE(textures.LoadForFaceSize(path, 64));
     EXPECT_EQ(textures.Face(0)->Width(), 64);
     EXPECT_EQ(textures.Face(0)->Height(), 64);
+}
+
+// Faces of a pixel or two showed every tile blank.
+TEST(TileImagesLoad, TileSetsTooSmallForTheirFacesAreRefused) {
+    const struct {
+        int width, height;
+        bool read;
+    } cases[] = {
+        {1, 1, false},
+        {16, 10, false},
+        {9 * TileImages::kMinFaceSide - 1, 5 * TileImages::kMinFaceSide, false},
+        {9 * TileImages::kMinFaceSide, 5 * TileImages::kMinFaceSide - 1, false},
+        {9 * TileImages::kMinFaceSide, 5 * TileImages::kMinFaceSide, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string path = TempPath("small_tiles.png");
+        ASSERT_TRUE(Write(wxImage(c.width, c.height), path, wxBITMAP_TYPE_PNG));
+        TileImages tiles;
+        EXPECT_EQ(tiles.Load(path), c.read);
+        EXPECT_EQ(tiles.LoadedImage() != nullptr, c.read);
+    }
 }
 
 TEST(TileImagesLoad, SideStripFromFile) {

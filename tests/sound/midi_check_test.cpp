@@ -38,6 +38,16 @@ const std::string kNote = Bytes({0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
 const std::string kTrack = Chunk("MTrk", kNote + kEnd);
 const std::string kGood = Header(0, 1) + kTrack;
 
+// `count` note-on events at tick 0 (running status), then one quarter note:
+// count + 3 events within the first half second.
+std::string Crowded(int count) {
+    std::string events = Bytes({0, 0x90, 60, 100});
+    for (int i = 1; i < count; ++i) {
+        events += Bytes({0, 60, 100});
+    }
+    return Header(0, 1) + Chunk("MTrk", events + kNote + kEnd);
+}
+
 struct Case {
     const char* what;
     std::string bytes;
@@ -89,6 +99,13 @@ TEST(IsLoopableMidi, AcceptsWellFormedTunesAndRefusesWhatWouldStallTheSynthesise
          Header(0, 1) + Chunk("MTrk", Bytes({0, 0x90, 60, 100, 48, 0x80, 60, 0}) + kEnd), false},
         {"a tempo in another track makes it last a microsecond",
          Header(1, 2) + Chunk("MTrk", Bytes({0, 0xff, 0x51, 3, 0, 0, 1}) + kEnd) + kTrack, false},
+        // Well formed, but the synthesiser could not keep up: it once held
+        // the audio thread and played at a third of the speed.
+        {"4000 events in one second", Crowded(3997), true},
+        {"4001 events in one second", Crowded(3998), false},
+        {"900,000 events at tick 0", Crowded(900000), false},
+        {"the crowd in a second track",
+         Header(1, 2) + kTrack + Crowded(5000).substr(Header(0, 1).size()), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.loopable, IsLoopableMidi(c.bytes)) << c.what;

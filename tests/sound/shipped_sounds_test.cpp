@@ -60,6 +60,7 @@ TEST(ShippedSounds, EveryTuneIsAWellFormedLoopOfOneToThreeMinutes) {
         double seconds = MidiSeconds(bytes);
         EXPECT_GE(seconds, 60.0) << path.filename();
         EXPECT_LE(seconds, 180.0) << path.filename();
+        EXPECT_TRUE(IsLoopableMidi(bytes)) << path.filename();
     }
 }
 

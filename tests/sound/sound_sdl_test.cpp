@@ -1,5 +1,7 @@
 #include "sound/sound_sdl.h"
 
+#include "fifo_reader.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -210,6 +212,21 @@ TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
     out.Load();
     EXPECT_LT(out.Rms(start, end), 300.0);
     EXPECT_GT(out.Rms(end + kSlack / 2, after), 1000.0) << "a good effect after bad ones";
+}
+
+// Pipes named like a sound or a tune: the reader would wait for a writer.
+TEST(SoundSDLPipes, AreRefusedAtOnce) {
+    DiskOutput out;
+    SoundSDL sound("Zorvek test");
+    ASSERT_TRUE(sound.CanPlaySounds());
+    ExpectFifoRefusedPromptly(out.Dir() + "/pipe.wav", [&] {
+        sound.PlayWave(out.Dir() + "/pipe.wav");
+        return false;
+    });
+    ExpectFifoRefusedPromptly(out.Dir() + "/pipe.mid", [&] {
+        sound.PlayMusic(out.Dir() + "/", "pipe.mid");
+        return false;
+    });
 }
 
 TEST(SoundSDLEffects, AWaveReplacedOnDiskIsReloaded) {

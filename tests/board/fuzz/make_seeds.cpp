@@ -29,6 +29,20 @@ int main(int argc, char** argv) {
     board->scores[1] = ScoreEntry{"Ann", Board::FormatTime(1000), 1000, 0, 0};
     board->saveFile = "played.zvv";
     if (!board->SaveGame()) return 1;
+    // Counters at the most a game may hold, and beyond: one step more once
+    // overflowed a 32-bit counter.
+    board->HintsUsed = kMaxGameCounter;
+    board->ShufflesUsed = kMaxGameCounter;
+    board->saveFile = "counters_at_most.zvv";
+    if (!board->SaveGame()) return 1;
+    board->HintsUsed = 2147483647;
+    board->saveFile = "hints_at_32_bits.zvv";
+    if (!board->SaveGame()) return 1;
+    board->HintsUsed = 0;
+    board->ShufflesUsed = 2147483647;
+    board->saveFile = "shuffles_at_32_bits.zvv";
+    if (!board->SaveGame()) return 1;
+    board->scores[2] = ScoreEntry{"Max", Board::FormatTime(359999), 359999, 2147483647, 2147483647};
     board->layoutFile = "scores.zvl";
     if (!board->SaveScores()) return 1;
     return 0;

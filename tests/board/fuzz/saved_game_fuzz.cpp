@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     board->StepHint();
     for (int t = 0; t < kTileCount; ++t) board->IsHinted(t);
     if (board->TilesLeft >= 2) board->Shuffle(board->TilesLeft);
+    if (board->HintsUsed < 0 || board->HintsUsed > kMaxGameCounter || board->ShufflesUsed < 0 ||
+        board->ShufflesUsed > kMaxGameCounter)
+        std::abort();
     board->Restart();
     if (board->TilesLeft != kTileCount) std::abort();
     for (const TileRecord& tile : board->tiles)
