@@ -23,7 +23,13 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
 
 bool Zorvek::LoadLanguage() {
     if (!EqualsNoCase(languageFile, ZorvekFiles::kDefaultLanguage)) LoadLanguageFile(ZorvekFiles::kDefaultLanguage);
-    return LoadLanguageFile(languageFile);
+    const bool loaded = LoadLanguageFile(languageFile);
+    // A language file older than this version's own features leaves their
+    // texts empty; a menu entry needs some label. A missing singular form
+    // stays empty: the plural is shown.
+    for (int i = 0; i < kExtraTextCount; ++i)
+        if (ExtraTexts[i].empty() && i != Extra::HINTONE && i != Extra::SHUFFLEONE) ExtraTexts[i] = kExtraKeys[i];
+    return loaded;
 }
 
 bool Zorvek::LoadLanguageFile(const std::string& name) {

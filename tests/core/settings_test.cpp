@@ -284,7 +284,7 @@ namespace {
 TEST_F(SettingsTest, StartUpRemovesStaleTemporariesOfOurFiles) {
     const std::filesystem::path stale[] = {
         user / (SettingsName() + ".a1b2c3"), user / "Scores" / "Default.zvc.Q9w8e7",
-        user / "Savegame" / "Game.zvv.zzzzzz", app / "Layouts" / "Mine.zvl.000aaa"};
+        user / "Savegame" / "Game.zvv.zzzzzz", user / "Layouts" / "Mine.zvl.000aaa"};
     const std::filesystem::path kept[] = {
         user / "Savegame" / "Fresh.zvv.abcdef", user / "Savegame" / "notes.txt.abcdef",
         user / "Scores" / "Default.zvc"};

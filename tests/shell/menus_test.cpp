@@ -37,6 +37,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "menus");
         core->link.SetFrame(frame);
         for (int i = 0; i < kMenuTextCount; ++i) core->MenuTexts[i] = kMenuKeys[i];
+        for (int i = 0; i < kExtraTextCount; ++i) core->ExtraTexts[i] = kExtraKeys[i];
         for (const char* file : {"Language/English.txt", "Language/Deutsch.txt", "Language/English.zip",
                                  "Sounds/a.wav", "Sounds/b.wav", "Sounds/Song.mid", "Tilesets/Numbers.png",
                                  "Backgrounds/Fujiyama.jpg", "Textures/Side_Wood.png", "Layouts/Default.zvl"})
@@ -93,9 +94,10 @@ TEST_F(MenusTest, MainBarOfTheEdition) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GAME", "OPTIONS", "SOUNDS", "GRAPHICS", "LAYOUT", "HELP"}));
 
     EXPECT_EQ(Describe(MenuNamed("GAME")),
-              (std::vector<std::string>{"NEW_GAME 30001", "RESTART_GAME 30002", "EASYMODE 30003 [x]", "-",
-                                        "PAUSE_CHRONO 30004", "HINT 30005", "UNDO 30006", "SHUFFLE 30007", "-",
-                                        "SAVE_GAME 30008", "LOAD_GAME 30009", "-", "EXIT 5006"}));
+              (std::vector<std::string>{"NEW_GAME 30001", "RESTART_GAME 30002", "PLAY_NUMBER 30025",
+                                        "EASYMODE 30003 [x]", "-", "PAUSE_CHRONO 30004", "HINT 30005", "UNDO 30006",
+                                        "REDO 30024", "SHUFFLE 30007", "-", "SAVE_GAME 30008", "LOAD_GAME 30009", "-",
+                                        "EXIT 5006"}));
     EXPECT_EQ(Describe(MenuNamed("OPTIONS")),
               (std::vector<std::string>{"SHOW_CHRONO 30011 [x]", "SHADOWS 30010 [ ]", "MSG_WHEN_LOSE 30017 [ ]", "-",
                                         "LANGUAGE 30000 >", "  Deutsch 20000 [ ]", "  English 20001 [x]",
