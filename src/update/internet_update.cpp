@@ -55,9 +55,7 @@ bool FetchOne(DownloadProgressDialog& dialog, const Zorvek& game, const Offer& o
 
 }  // namespace
 
-std::string AddOnFolder(const Zorvek& game, const std::string& folder) {
-    return JoinPath(game.applicationFolder, folder) + "/";
-}
+std::string AddOnFolder(const Zorvek& game, const std::string& folder) { return game.PlayerFolder(folder); }
 
 bool RunInternetUpdate(wxWindow* parent, Zorvek& game) {
     const wxString title = FromUtf8(game.title);
@@ -98,7 +96,9 @@ bool RunInternetUpdate(wxWindow* parent, Zorvek& game) {
         wxString label = FromUtf8(file.targetPath + " (" + file.copyright + ")");
         if (offer.allowed) {
             offer.localPath = AddOnFolder(game, folder) + name;
-            if (!IsReadableFile(offer.localPath)) preselected.Add(int(offers.size()));
+            // Present when either the game or the player has it.
+            const std::string shipped = WithSlash(JoinPath(game.applicationFolder, folder));
+            if (!IsReadableFile(game.DataFile(shipped, name))) preselected.Add(int(offers.size()));
         } else {
             label += " " + FromUtf8(game.ExtraTexts[Extra::DOWNREFUSED]);
         }

@@ -108,12 +108,10 @@ TEST(GameUpdate, ADownloadedLayoutAppearsInTheLayoutMenuAndCanBePlayed) {
     EXPECT_EQ(1, choices);
     ASSERT_EQ(1u, window.dialogs.boxes.size());
     EXPECT_EQ(zorvek.LabelTexts[Label::DOWNFINISH], window.dialogs.boxes[0].text);
-    EXPECT_EQ(layout, ReadBytes(cleanup.path));
-    // Nothing else was written anywhere in the data folders.
-    std::vector<std::string> expected = before;
-    expected.push_back("Layouts/" + name);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(expected, FilesBelow(runtime));
+    // The layout is the player's own; nothing was written in the game's
+    // shipped data folders.
+    EXPECT_EQ(layout, ReadBytes(std::filesystem::path(zorvek.PlayerFolder("Layouts")) / name));
+    EXPECT_EQ(before, FilesBelow(runtime));
 
     const int entry = LayoutMenuEntry(window.Frame(), name);
     ASSERT_NE(0, entry);

@@ -168,19 +168,19 @@ TEST_F(InternetUpdateTest, OfferListsEveryFilePreselectsAbsentOnesAndMarksRefuse
 }
 
 TEST_F(InternetUpdateTest, ChosenFilesArriveWholeAndTheUpdateReportsIt) {
-    WriteFile(app / "Layouts/Tower.zvl", "old layout");
+    WriteFile(user / "Layouts/Tower.zvl", "old layout");
     Offer({Served("Tower.zvl", "new layout", "Layouts/Tower.zvl"), Served("Ink.png", "tiles", "Tilesets/Ink.png"),
            Served("Gong.wav", std::string(10240, 'g'), "Sounds/Gong.wav")});
     dialogs.choice = UpdateDialogs::Choice::All;
     EXPECT_TRUE(Run());
     EXPECT_EQ((std::vector<std::string>{Label(Label::DOWNFINISH)}), dialogs.messages);
-    EXPECT_EQ("new layout", ReadFile(app / "Layouts/Tower.zvl"));
-    EXPECT_EQ("tiles", ReadFile(app / "Tilesets/Ink.png"));
-    EXPECT_TRUE(std::string(10240, 'g') == ReadFile(app / "Sounds/Gong.wav"));
+    EXPECT_EQ("new layout", ReadFile(user / "Layouts/Tower.zvl"));
+    EXPECT_EQ("tiles", ReadFile(user / "Tilesets/Ink.png"));
+    EXPECT_TRUE(std::string(10240, 'g') == ReadFile(user / "Sounds/Gong.wav"));
 }
 
 TEST_F(InternetUpdateTest, RefusedAndBrokenFilesFailWithoutLeavingAByteAnywhere) {
-    WriteFile(app / "Layouts/Tower.zvl", "old layout");
+    WriteFile(user / "Layouts/Tower.zvl", "old layout");
     const std::vector<std::string> before = FilesBelow(root);
     std::vector<Offered> files = {Served("Tower.zvl", "new layout", "Layouts/Tower.zvl")};
     files[0].sha256 = Digest("something else");
@@ -194,7 +194,7 @@ TEST_F(InternetUpdateTest, RefusedAndBrokenFilesFailWithoutLeavingAByteAnywhere)
     EXPECT_FALSE(Run());
     EXPECT_EQ((std::vector<std::string>{Label(Label::DOWNERROR1)}), dialogs.messages);
     EXPECT_EQ(before, FilesBelow(root));
-    EXPECT_EQ("old layout", ReadFile(app / "Layouts/Tower.zvl"));
+    EXPECT_EQ("old layout", ReadFile(user / "Layouts/Tower.zvl"));
     // Only the two good-looking targets were asked for.
     EXPECT_EQ(3u, server.Requests().size());
 }
@@ -207,8 +207,8 @@ TEST_F(InternetUpdateTest, OneUnreachableSiteFailsTheUpdateButTheOtherFileArrive
     Offer({unreachable, fromMirror});
     EXPECT_FALSE(Run());
     EXPECT_EQ((std::vector<std::string>{Label(Label::DOWNERROR1)}), dialogs.messages);
-    EXPECT_EQ("layout", ReadFile(app / "Layouts/Tower.zvl"));
-    EXPECT_FALSE(std::filesystem::exists(app / "Tilesets/Ink.png"));
+    EXPECT_EQ("layout", ReadFile(user / "Layouts/Tower.zvl"));
+    EXPECT_FALSE(std::filesystem::exists(user / "Tilesets/Ink.png"));
 }
 
 TEST_F(InternetUpdateTest, CheckOutcomesAndTheirMessages) {
@@ -289,5 +289,5 @@ TEST_F(InternetUpdateTest, HttpsIsRefusedUnlessItsCertificateIsTrusted) {
     SetTrustedCaFile("");
     EXPECT_TRUE(done);
     EXPECT_EQ((std::vector<std::string>{Label(Label::DOWNFINISH)}), dialogs.messages);
-    EXPECT_EQ("layout", ReadFile(app / "Layouts/Tower.zvl"));
+    EXPECT_EQ("layout", ReadFile(user / "Layouts/Tower.zvl"));
 }
