@@ -38,7 +38,7 @@ endif()
 install(DIRECTORY
     data/Layouts data/Tilesets data/Backgrounds data/Textures data/Sounds data/Language
   DESTINATION ${ZORVEK_INSTALL_DATADIR})
-install(FILES data/CREDITS LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvek)
+install(FILES data/CREDITS LICENSE README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvek)
 
 # cpack -G DEB: zorvek_<version>_<arch>.deb, dependencies read from the
 # binaries by dpkg-shlibdeps (package dpkg-dev).

@@ -54,5 +54,6 @@ endfunction()
 function(zorvek_copy_data)
   add_custom_target(zorvek_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/data ${ZORVEK_RUNTIME_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${ZORVEK_RUNTIME_DIR}/doc/README.md
     COMMENT "Placing the data folders next to the programs")
 endfunction()

@@ -41,8 +41,16 @@ case "$target" in
 settings)
     # The settings reader is a part of the game core, which needs the
     # toolkit's base and core libraries (no display: no window is opened).
-    board_sources="$board_sources $(ls "$root"/src/core/zorvek*.cpp) $(ls "$root"/src/link/*.cpp)"
-    flags="$flags -DZORVEK_2D=1 $(wx-config --cxxflags)"
+    board_sources="$board_sources $(ls "$root"/src/core/*.cpp) $(ls "$root"/src/link/*.cpp)"
+    # The header CMake makes for the programs, with the same fields.
+    mkdir -p "$out/generated"
+    cat >"$out/generated/zorvek_config.h" <<'CONFIG'
+#pragma once
+#define ZORVEK_VERSION "4.1d"
+#define ZORVEK_DATA_FROM_PROGRAM "../share/zorvek"
+#define ZORVEK_MODULE_FROM_PROGRAM "../lib/zorvek"
+CONFIG
+    flags="$flags -I$out/generated -DZORVEK_2D=1 $(wx-config --cxxflags)"
     libs="$libs $(wx-config --libs core,base)"
     ;;
 esac

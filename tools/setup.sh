@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets Zorvek up on a Debian 12 machine: installs the packages that are
 # missing, configures and builds, then starts the game (run) or runs the
-# whole test suite headless (test). Usage: tools/setup.sh [run|test|build]
+# whole test suite headless (test). Usage: tools/setup.sh [run [2d|3d]|test|build]
 set -eu
 mode=${1:-run}
 cd "$(dirname "$0")/.."
@@ -38,10 +38,13 @@ case "$mode" in
 build)
     ;;
 run)
-    if [ -x build/bin/zorvek2d ]; then
-        exec build/bin/zorvek2d
+    # tools/setup.sh run 3d starts the OpenGL edition.
+    program=build/bin/zorvek${2:-2d}
+    if [ -x "$program" ]; then
+        exec "$program"
     fi
-    echo "Built. The game's window is not there yet: see build/bin."
+    echo "Built, but $program is not there: see build/bin." >&2
+    exit 1
     ;;
 test)
     # The rules and file readers once more under the sanitizers.
@@ -71,7 +74,7 @@ test)
     exit "$status"
     ;;
 *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run [2d|3d]|test|build]" >&2
     exit 2
     ;;
 esac

@@ -60,8 +60,8 @@ bool ZorvekUI::ChooseStartLayout(const std::string& name) {
     return true;
 }
 
-void ZorvekUI::StartFirstGame() {
-    LoadLayoutAndDeal();
+void ZorvekUI::StartFirstGame(std::uint32_t number) {
+    LoadLayoutAndDeal(number);
     PlayMusic();
     ready = true;
     // Without this the status bar stays empty until the first tick of the chrono.
@@ -359,7 +359,7 @@ void ZorvekUI::ChooseLayout(int id) {
     LoadLayoutAndDeal();
 }
 
-void ZorvekUI::LoadLayoutAndDeal() {
+void ZorvekUI::LoadLayoutAndDeal(std::uint32_t number) {
     if (!board.LoadLayout()) ShowMessage(MessageTexts[Message::MesNo144Tiles], kWarning);
-    StartNewGame();
+    StartNewGame(number);
 }

@@ -34,7 +34,8 @@ public:
     bool ChooseStartLayout(const std::string& name);
     // Loads the chosen layout and deals the first game; from then on the
     // status text is shown and size changes count.
-    void StartFirstGame();
+    // number: a game number from the command line, or 0 for a random deal.
+    void StartFirstGame(std::uint32_t number = 0);
     // Leaving the window pauses the game and the music, coming back resumes
     // both (also a game the player had paused).
     void OnActivate(bool active);
@@ -102,7 +103,7 @@ public:
     void SaveLayoutFile();
 
 private:
-    void LoadLayoutAndDeal();
+    void LoadLayoutAndDeal(std::uint32_t number = 0);
     void OnEditorChanged();
     void RenumberEditorGrid();
 };

@@ -8,11 +8,13 @@
 #include <wx/stattext.h>
 #include <wx/version.h>
 
+#include "base/paths.h"
+#include "base/text_file.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/dialog_text.h"
 #include "link/program_icons.h"
 
-const char AboutDlg::kHomePage[] = "https://zorvek.example.org/";
+const char AboutDlg::kHomePage[] = "README.md";
 const char AboutDlg::kRightsNotice[] = "\xC2\xA9 2026 The Zorvek developers";
 
 wxString AboutDlg::LibraryNotice() {
@@ -22,6 +24,14 @@ wxString AboutDlg::LibraryNotice() {
            "\nSo, this software is based in part on the\n work of the Independent JPEG Group." +
            "\n\nThe Internet update uses wxDownloadFile and" + "\n wxDownloadEvent (both under wxWindows" +
            "\n license) from The Zorvek developers.";
+}
+
+std::string AboutDlg::ReadmePath(const DialogGame& game) {
+    for (const char* place : {"doc/README.md", "../doc/zorvek/README.md"}) {
+        const std::string path = JoinPath(game.applicationFolder, place);
+        if (IsReadableFile(path)) return path;
+    }
+    return std::string();
 }
 
 AboutDlg::AboutDlg(wxWindow* parent, const wxString& caption, const DialogGame& game)
@@ -46,13 +56,20 @@ AboutDlg::AboutDlg(wxWindow* parent, const wxString& caption, const DialogGame& 
 
     auto* home = new wxStaticBoxSizer(new wxStaticBox(this, ID_HOME_BOX, LabelText(game, Label::ABOUTHOMEPAGE)),
                                       wxVERTICAL);
-    home->Add(new wxHyperlinkCtrl(home->GetStaticBox(), wxID_ANY, kHomePage, kHomePage), Item(4));
+    const std::string readme = ReadmePath(game);
+    if (readme.empty())
+        home->Add(new wxStaticText(home->GetStaticBox(), wxID_ANY, kHomePage), Item(4));
+    else
+        home->Add(new wxHyperlinkCtrl(home->GetStaticBox(), wxID_ANY, kHomePage, "file://" + FromUtf8(readme)),
+                  Item(4));
 
     auto* licence = new wxStaticBoxSizer(wxVERTICAL, this, "License information");
     licence->Add(new wxStaticText(licence->GetStaticBox(), wxID_ANY, LibraryNotice()), Item(4));
 
     auto* ok = new wxButton(this, wxID_OK, LabelText(game, Label::OK));
     ok->SetDefault();
+    // Return closes the box; the link would otherwise have the keyboard.
+    ok->SetFocus();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags box = wxSizerFlags(0).Border(wxALL, 4).Expand();

@@ -133,6 +133,14 @@ ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game
         else event.Skip();
     });
 
+    // GTK does not count a box's label in its size: a long translation would
+    // be cut at the box's edge.
+    for (wxWindow* child : GetChildren()) {
+        if (auto* box = wxDynamicCast(child, wxStaticBox)) {
+            const int labelWidth = box->GetTextExtent(box->GetLabel()).x + FromDIP(32);
+            if (wxSizer* sizer = box->GetContainingSizer()) sizer->SetMinSize(wxSize(labelWidth, -1));
+        }
+    }
     SetSizerAndFit(top);
     CentreOnParent(wxBOTH);
 }

@@ -13,12 +13,28 @@ namespace {
 struct ValueOption {
     const char* name;
     const char* help;
-    void (*apply)(StartOptions& options, const std::string& value);
+    // False when the value is not one the option takes.
+    bool (*apply)(StartOptions& options, const std::string& value);
+    const char* expected;  // what it takes, for the message
 };
 
 const ValueOption kValueOptions[] = {
     {"layout", "start on this layout, a file of the Layouts folder (\".zvl\" may be left out)",
-     [](StartOptions& o, const std::string& value) { o.layout = value; }},
+     [](StartOptions& o, const std::string& value) {
+         o.layout = value;
+         return true;
+     },
+     "a layout name"},
+    {"game", "deal game number N (1 to 2147483647): the same number gives the same deal",
+     [](StartOptions& o, const std::string& value) {
+         if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos)
+             return false;
+         const unsigned long long number = std::stoull(value);
+         if (number < 1 || number > 2147483647ULL) return false;
+         o.game = static_cast<std::uint32_t>(number);
+         return true;
+     },
+     "a number from 1 to 2147483647"},
 };
 
 constexpr int kUsageError = 2;
@@ -70,7 +86,11 @@ int ParseCommandLine(int argc, char** argv, const std::string& program, const st
     }
     for (const ValueOption& option : kValueOptions) {
         wxString value;
-        if (parser.Found(option.name, &value)) option.apply(options, std::string(value.utf8_str()));
+        if (parser.Found(option.name, &value) && !option.apply(options, std::string(value.utf8_str()))) {
+            std::fprintf(err, "%s: --%s takes %s, not \"%s\".\nTry '%s --help' for the options.\n", program.c_str(),
+                         option.name, option.expected, static_cast<const char*>(value.utf8_str()), program.c_str());
+            return kUsageError;
+        }
     }
     return -1;
 }

@@ -164,7 +164,7 @@ MyFrame::MyFrame(const wxString& title) {
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
-    zorvek.StartFirstGame();
+    zorvek.StartFirstGame(MyApp::options.game);
 }
 
 MyFrame::~MyFrame() {

@@ -57,6 +57,10 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutputAndBadOptionsEndWithStatusT
         {"Pyramid.zvl", 2, "", "Unexpected parameter"},
         // The first error ends it: --version after a bad option prints nothing.
         {"--bogus --version", 2, "", "--help"},
+        {"--game 0", 2, "", "--game takes a number from 1 to 2147483647"},
+        {"--game 2147483648", 2, "", "not \"2147483648\""},
+        {"--game -5", 2, "", "--game"},
+        {"--game twelve", 2, "", "not \"twelve\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -74,8 +78,8 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutputAndBadOptionsEndWithStatusT
 }
 
 // A good option goes on to start the game, which here finds no display.
-TEST(CommandLine, LayoutOptionWithAValueGoesOnToStartTheGame) {
-    for (const char* arguments : {"--layout Pyramid", "--layout=Pyramid.zvl"}) {
+TEST(CommandLine, GoodValuesGoOnToStartTheGame) {
+    for (const char* arguments : {"--layout Pyramid", "--layout=Pyramid.zvl", "--game 2147483647", "--game=7"}) {
         SCOPED_TRACE(arguments);
         const Outcome run = RunProgram(arguments);
         EXPECT_NE(run.status, 0);

@@ -19,6 +19,7 @@
 #include <wx/toolbar.h>
 
 #include "game_window.h"
+#include "shell/my_app.h"
 #include "link/command_ids.h"
 #include "view2d/image_preload.h"
 
@@ -478,4 +479,22 @@ TEST(GamePlay, RedoAndPlayGameNumberFromTheGameMenu) {
     EXPECT_EQ(window.dialogs.otherDialogs, 1);
     EXPECT_EQ(zorvek.board.TilesLeft, 142);
     EXPECT_EQ(zorvek.board.GameNumber, number);
+}
+
+// --game N deals game number N: two starts with the same number show the
+// same faces, and the title names the number.
+TEST(GameStartUp, GameNumberFromTheCommandLineDealsTheSameGame) {
+    std::vector<std::uint8_t> faces[2];
+    for (auto& dealt : faces) {
+        GameWindow window;
+        window.WriteSettings(900, 700);
+        MyApp::options.game = 4242;
+        const bool started = window.Start();
+        MyApp::options.game = 0;
+        ASSERT_TRUE(started);
+        EXPECT_EQ(zorvek.board.GameNumber, 4242u);
+        EXPECT_NE(window.Frame()->GetTitle().ToStdString().find("4242"), std::string::npos);
+        for (const TileRecord& tile : zorvek.board.tiles) dealt.push_back(tile.face);
+    }
+    EXPECT_EQ(faces[0], faces[1]);
 }

@@ -1,6 +1,12 @@
 // The about box and the first-start language choice.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <wx/choicdlg.h>
+#include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/version.h>
 
@@ -21,6 +27,28 @@ TEST_F(AboutBox, NamesTheGameAndTheToolkitInUseAndNoOpenGL) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), AboutDlg::LibraryNotice()), texts.end());
     EXPECT_TRUE(AboutDlg::LibraryNotice().Contains(wxString("uses ") + wxVERSION_STRING + " which"));
     for (const wxString& text : texts) EXPECT_FALSE(text.Contains("OpenGL")) << text;
+}
+
+// The home page was a placeholder address: the README stands in for it, as
+// a link when the game finds it beside its data.
+TEST_F(AboutBox, HomePageIsTheReadmeAndOkHasTheKeyboard) {
+    const std::filesystem::path app = std::filesystem::temp_directory_path() / ("zorvek-about-" + std::to_string(getpid()));
+    std::filesystem::create_directories(app / "doc");
+    game.applicationFolder = app.string();
+    EXPECT_EQ(AboutDlg::ReadmePath(game), "");
+    std::ofstream(app / "doc/README.md") << "# Zorvek\n";
+    EXPECT_EQ(AboutDlg::ReadmePath(game), (app / "doc/README.md").string());
+    {
+        AboutDlg dialog(frame, "About", game);
+        std::vector<wxHyperlinkCtrl*> links;
+        for (wxWindow* box : dialog.GetChildren())
+            for (wxWindow* child : box->GetChildren())
+                if (auto* link = wxDynamicCast(child, wxHyperlinkCtrl)) links.push_back(link);
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_EQ(links[0]->GetURL(), "file://" + (app / "doc/README.md").string());
+        EXPECT_EQ(links[0]->GetLabel(), "README.md");
+    }
+    std::filesystem::remove_all(app);
 }
 
 class LanguageChoice : public DialogFixture {

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/uiaction.h>
 
 #include "dialog_fixture.h"
@@ -116,6 +117,25 @@ TEST_F(ConfigDialog, BorderAndShadowSpinsRedrawTheBoardWhileOpen) {
         EXPECT_NE(Pixels(game.backBuffer), before) << "the board was not drawn again";
     }
     dialog.Hide();
+}
+
+// In German the delay box's label was cut, and the French one touched the
+// frame: every box is at least as wide as its label.
+TEST_F(ConfigDialog, EveryBoxHoldsItsLabelInEveryLanguage) {
+    for (const char* language : {"Deutsch.txt", "Français.txt", "English.txt"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(game.LoadLanguageFile(language));
+        ConfigDlg dialog(frame, "ignored", game);
+        int boxes = 0;
+        for (wxWindow* child : dialog.GetChildren()) {
+            auto* box = wxDynamicCast(child, wxStaticBox);
+            if (box == nullptr || box->GetLabel().empty()) continue;
+            ++boxes;
+            EXPECT_GT(box->GetSize().x, box->GetTextExtent(box->GetLabel()).x + 16) << box->GetLabel();
+            EXPECT_LE(box->GetRect().GetRight(), dialog.GetClientSize().x) << box->GetLabel();
+        }
+        EXPECT_GT(boxes, 0);
+    }
 }
 
 TEST_F(ConfigDialog, ShowsOnlyTheControlsOfThe2DEdition) {
