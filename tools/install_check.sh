@@ -73,7 +73,7 @@ starts_and_deals() {
         pid=$!
         tries=0
         while [ $tries -lt 120 ]; do
-            if xwininfo -root -tree 2>/dev/null | grep -q "\"Zorvek $2 2D - Pyramid.zvl\""; then
+            if xwininfo -root -tree 2>/dev/null | grep -q "\"Zorvek $2 2D - Pyramid.zvl"; then
                 kill $pid
                 exit 0
             fi
