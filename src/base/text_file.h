@@ -23,6 +23,9 @@ std::string CleanUtf8(const std::string& text, std::size_t start = 0);
 // Reads and decodes a whole file; false when it cannot be opened or read.
 bool ReadTextFile(const std::string& path, std::string& text);
 
+// The pieces between separators, empty ones dropped.
+std::vector<std::string> SplitNonEmpty(const std::string& text, char separator);
+
 // Splits at line feeds and drops empty lines; carriage returns stay for the
 // callers' trimming.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -1,6 +1,7 @@
 #include "link/file_entry.h"
 #include "base/wx_utf8.h"
 #include "base/paths.h"
+#include "base/text_file.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -34,17 +35,7 @@ void FileList::Insert(const std::string& fileName) {
     entries_.insert(at, std::move(entry));
 }
 
-std::vector<std::string> SplitPattern(const std::string& pattern) {
-    std::vector<std::string> masks;
-    std::size_t start = 0;
-    while (start <= pattern.size()) {
-        std::size_t end = pattern.find(';', start);
-        if (end == std::string::npos) end = pattern.size();
-        if (end > start) masks.push_back(pattern.substr(start, end - start));
-        start = end + 1;
-    }
-    return masks;
-}
+std::vector<std::string> SplitPattern(const std::string& pattern) { return SplitNonEmpty(pattern, ';'); }
 
 bool ListPlainFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& names) {
     names.clear();
