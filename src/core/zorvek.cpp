@@ -78,6 +78,7 @@ bool Zorvek::SetupPaths(const std::string& applicationFolder_, const std::string
     ok = DataFolders::MakeFolder(player + ZorvekFiles::kScores) && ok;
     ok = DataFolders::MakeFolder(player + ZorvekFiles::kSavegame) && ok;
     settingsPath = WithSlash(userFolder) + ZorvekFiles::kSettingsFile;
+    preferencesPath = WithSlash(userFolder) + kPreferencesFile;
     // Left by a crash during a write; they would stay for ever otherwise.
     RemoveStaleTemporaries(userFolder, {ZorvekFiles::kSettingsFile});
     RemoveStaleTemporaries(board.scoresFolder, {".zvc"});

@@ -45,6 +45,7 @@
 #include "board/editor_grid.h"
 #include "core/colour.h"
 #include "core/language_keys.h"
+#include "core/preferences.h"
 #include "core/stopwatch.h"
 #include "link/file_entry.h"
 #include "link/window_link.h"
@@ -224,6 +225,9 @@ public:
     std::string LabelTexts[kLabelTextCount];
     std::string ExtraTexts[kExtraTextCount];
     std::string settingsPath;
+    // The preferences file beside the settings, read and written with them.
+    Preferences preferences;
+    std::string preferencesPath;
     // Held for the tile set images until they are built from them.
     Colour sidesColor;
     std::int32_t borderSize = SettingDefaults::kBorderSize;
@@ -269,6 +273,7 @@ private:
     std::string SettingsText();
 
     std::unique_ptr<Sound> soundPlayer_;
-    std::string easyNoticeLayout_;
-    bool settingsUnreadable_ = false;  // read at start-up: then never written  // the layout the player was told easy mode cannot help
+    std::string easyNoticeLayout_;  // the layout the player was told easy mode cannot help
+    bool settingsUnreadable_ = false;     // read at start-up: then never written
+    bool preferencesUnreadable_ = false;  // likewise for the preferences file
 };

@@ -177,6 +177,7 @@ bool Zorvek::LoadSettings() {
     shadowSize = SettingDefaults::kShadowSize;
 #endif
     ResetViewSettings();
+    preferencesUnreadable_ = !preferencesPath.empty() && !preferences.Load(preferencesPath);
 
     std::string text;
     settingsUnreadable_ = IsSettingsFileUnreadable();
@@ -312,6 +313,8 @@ std::string Zorvek::SettingsText() {
 
 bool Zorvek::SaveSettings() {
     // A file that could not be read at start-up is left as the player has it.
+    if (!preferencesUnreadable_ && !preferencesPath.empty() && !preferences.Save(preferencesPath))
+        ShowMessage(preferencesPath + " : " + MessageTexts[Message::MesWriteError], wxOK | wxICON_EXCLAMATION);
     if (settingsUnreadable_) return true;
     // Written whole to a temporary file and renamed over the old one: a full
     // disk or a crash leaves the previous settings, never half a file.

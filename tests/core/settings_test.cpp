@@ -301,3 +301,37 @@ TEST_F(SettingsTest, StartUpRemovesStaleTemporariesOfOurFiles) {
 }
 
 }  // namespace
+
+// The preferences live in their own file: the settings file is not touched
+// by them, and a damaged value means the default rather than a lost file.
+TEST_F(SettingsTest, PreferencesKeepTheirOwnFile) {
+    ASSERT_TRUE(core->LoadSettings());
+    EXPECT_TRUE(core->preferences.fitBoard);
+    EXPECT_TRUE(core->preferences.lostNotice);
+    core->preferences.fitBoard = false;
+    ASSERT_TRUE(core->SaveSettings());
+    const std::string settings = ReadFile(user / SettingsName());
+    EXPECT_EQ(settings.find("Fit"), std::string::npos);
+
+    core->preferences = Preferences();
+    ASSERT_TRUE(core->LoadSettings());
+    EXPECT_FALSE(core->preferences.fitBoard);
+    EXPECT_TRUE(core->preferences.lostNotice);
+
+    const struct {
+        const char* text;
+        bool fitBoard;
+    } cases[] = {
+        {"[Board]\nFitToWindow=0\n", false},
+        {"[Board]\nFitToWindow=7\n", true},
+        {"[Board]\nFitToWindow=yes please\n", true},
+        {"\xff\xfe\x00garbage[[[\n", true},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        WriteFile(user / "Preferences.ini", c.text);
+        ASSERT_TRUE(core->LoadSettings()) << c.text;
+        EXPECT_EQ(core->preferences.fitBoard, c.fitBoard) << c.text;
+        EXPECT_TRUE(core->preferences.lostNotice) << c.text;
+    }
+}
