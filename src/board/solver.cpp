@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdlib>
 #include <memory>
 
 #include <time.h>
@@ -21,14 +20,7 @@ constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 20;
 // Up to this many moves from the start the search looks for pairs that block
 // each other in full; deeper down it only checks for tiles lying on each
 // other, which costs far less per position.
-static std::size_t kFullCheckDepth = getenv("FCD") ? atoi(getenv("FCD")) : 10;
-
-// Positions the first attempt may visit before the search starts over.
-static long kProbeDepth = getenv("PD") ? atoi(getenv("PD")) : 0;
-static int kP = getenv("P") ? atoi(getenv("P")) : 12;
-static int kH = getenv("H") ? atoi(getenv("H")) : 0;
-static int kR = getenv("R") ? atoi(getenv("R")) : 24;
-static long kFirstAttemptNodes = getenv("FAN") ? atoi(getenv("FAN")) : 500;
+constexpr std::size_t kFullCheckDepth = 10;
 
 // 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...: many short attempts and now and then a
 // longer one, the restart schedule that suits a search whose time to success
@@ -560,25 +552,21 @@ struct Solver::Search {
                         if (!open || !(bans[c] >> PairingOf(c, f[x], f[y]) & 1)) moves[count++] = Candidate{f[x], f[y], 0};
             }
             // Moves that free the most blocked tiles go first, then those
-            // higher up. Attempts after the first break ties differently.
+            // that many tiles wait on, then those higher up. A pair that
+            // leaves the two blocked tiles of its class to each other comes
+            // later: that is the choice most often wrong. Attempts after the
+            // first break ties differently.
             for (int i = 0; i < count; ++i) {
+                const int a = moves[i].a, b = moves[i].b;
                 TileSet child = present;
-                child.Remove(moves[i].a);
-                child.Remove(moves[i].b);
+                child.Remove(a);
+                child.Remove(b);
                 const TileSet freed = solver.FreeTiles(child).Without(free);
-                moves[i].score = 16 * freed.Count() + solver.level_[moves[i].a] + solver.level_[moves[i].b];
-                if (kH & 1) {
-                    const TileSet childFree = free.Without(TileSet{}) | freed;
-                    freed.ForEach([&](int t) {
-                        if ((family[classOf[t]] & childFree).Count() >= 2) moves[i].score += 8;
-                    });
-                }
-                if (kH & 2) moves[i].score += 4 * ((affects[moves[i].a] | affects[moves[i].b]) & present).Count();
-                if (kH & 4) {
-                    const int c = classOf[moves[i].a];
-                    if (QuadOpen(c, present) && (family[c] & free).Count() == 2) moves[i].score -= kP;
-                }
-                if (attempt > 0) moves[i].score += static_cast<int>(NextRandom() % kR);
+                int& score = moves[i].score;
+                score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
+                        solver.level_[b];
+                if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
+                if (attempt > 0) score += static_cast<int>(NextRandom() % 24);
             }
             std::stable_sort(moves, moves + count,
                              [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
@@ -609,10 +597,10 @@ SolverResult Solver::Solve(const SolverLimits& limits) {
     auto search = std::make_unique<Search>(*this, limits);
     // A depth-first search that takes a wrong turn early can spend ages
     // below it, so it starts over now and then with other tie-breaks and
-    // twice the room. What it proved lost stays in the table, and an attempt
+    // by the Luby schedule more room. What it proved lost stays in the table, and an attempt
     // that finishes within its room without a way through is the proof.
     for (int attempt = 1;; ++attempt) {
-        search->attemptEnd = search->nodes + kFirstAttemptNodes * Luby(attempt);
+        search->attemptEnd = search->nodes + std::max(1L, limits.firstAttemptNodes) * Luby(attempt);
         search->restarting = false;
         search->path.clear();
         const bool clears = search->Clears(present_, Search::Bans{}, true);

@@ -194,26 +194,38 @@ TEST(Solver, VerdictEqualsExhaustiveSearchOnSmallHeaps) {
             if (board->tiles[t].row < 12) heap.push_back(t);
         ASSERT_EQ(static_cast<int>(heap.size()), heapTiles);
         for (int position = 0; position < 40; ++position) {
-            KeepOnly(*board, heap);
             const auto faces = HeapFaces(random, heapTiles);
-            for (int i = 0; i < heapTiles; ++i) board->tiles[heap[i]].face = faces[i];
-            board->ComputeFreeTiles();
+            auto setUp = [&] {
+                board->LoadLayout();
+                KeepOnly(*board, heap);
+                for (int i = 0; i < heapTiles; ++i) board->tiles[heap[i]].face = faces[i];
+                board->ComputeFreeTiles();
+            };
+            setUp();
 
-            SolverResult result = Solver(*board).Solve({});
-            ASSERT_NE(result.verdict, SolverVerdict::Unknown);
+            // These heaps rarely keep the search past its first attempt;
+            // a first attempt of one position sends it through the
+            // restarts and what they add at once.
+            SolverLimits restarting;
+            restarting.firstAttemptNodes = 1;
+            const SolverResult results[2] = {Solver(*board).Solve({}), Solver(*board).Solve(restarting)};
+            ASSERT_NE(results[0].verdict, SolverVerdict::Unknown);
+            ASSERT_NE(results[1].verdict, SolverVerdict::Unknown);
             ExhaustiveSearch plain{*board, 0, 20000, false, {}};
             const bool clears = plain.Clears();
-            ++verdicts[static_cast<int>(result.verdict)];
+            ++verdicts[static_cast<int>(results[0].verdict)];
             if (plain.gaveUp) {
                 ++skipped;
                 continue;
             }
-            ASSERT_EQ(result.verdict, clears ? SolverVerdict::Winnable : SolverVerdict::Lost)
-                << "heap " << layout << " position " << position;
-            if (result.verdict == SolverVerdict::Winnable) {
-                ASSERT_TRUE(ReplayClears(*board, result.moves));
+            for (const SolverResult& result : results) {
+                ASSERT_EQ(result.verdict, clears ? SolverVerdict::Winnable : SolverVerdict::Lost)
+                    << "heap " << layout << " position " << position;
+                if (result.verdict == SolverVerdict::Winnable) {
+                    ASSERT_TRUE(ReplayClears(*board, result.moves));
+                    setUp();
+                }
             }
-            board->LoadLayout();
         }
     }
     // Both answers must be well represented, or the comparison proves little.
