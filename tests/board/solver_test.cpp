@@ -237,16 +237,25 @@ TEST(Solver, VerdictEqualsExhaustiveSearchOnSmallHeaps) {
 }
 
 // A deal in easy mode is built to clear: on every shipped layout the solver
-// must never call one lost, must find a way through within the game's budget
-// for nearly all of them, and must leave the board exactly as it was.
+// must find a way through every one of them, and leave the board exactly as
+// it was. A layout that no order clears is dealt at random and says so; it
+// is left out, and none of ours is such a layout.
 TEST(Solver, EasyDealsOnEveryShippedLayoutAreWinnable) {
-    int deals = 0, undecided = 0;
+    std::vector<std::string> dealtAtRandom;
     for (const std::string& name : ShippedLayouts()) {
         auto board = LoadShipped(name);
         ASSERT_TRUE(board) << name;
-        for (const std::uint32_t number : {1u, 77u, 4242u, 2147483647u}) {
+        // Twenty game numbers spread over the whole range, the largest last.
+        std::vector<std::uint32_t> numbers;
+        for (std::uint32_t number = 1; numbers.size() < 19; number += 113025455u) numbers.push_back(number);
+        numbers.push_back(2147483647u);
+        for (const std::uint32_t number : numbers) {
             SCOPED_TRACE(name + " game " + std::to_string(number));
             board->NewGame(number);
+            if (board->EasyDealtAtRandom) {
+                dealtAtRandom.push_back(name);
+                break;
+            }
             auto bytes = [&] {
                 std::vector<std::uint8_t> v(reinterpret_cast<const std::uint8_t*>(board->tiles),
                                             reinterpret_cast<const std::uint8_t*>(board->tiles + kTileCount));
@@ -255,22 +264,16 @@ TEST(Solver, EasyDealsOnEveryShippedLayoutAreWinnable) {
             };
             const auto before = bytes();
             SolverLimits limits;
-            limits.maxTime = std::chrono::seconds(2);
+            limits.maxTime = std::chrono::seconds(20);
             limits.processorTime = true;
             const SolverResult result = Solver(*board).Solve(limits);
             ASSERT_EQ(before, bytes()) << "the solver changed the board";
-            ++deals;
-            ASSERT_NE(result.verdict, SolverVerdict::Lost);
-            if (result.verdict == SolverVerdict::Unknown) {
-                ++undecided;
-            } else {
-                ASSERT_TRUE(ReplayClears(*board, result.moves));
-            }
+            ASSERT_EQ(result.verdict, SolverVerdict::Winnable);
+            ASSERT_TRUE(ReplayClears(*board, result.moves));
             board->Restart();
         }
     }
-    // The search does not always find the way in time (see the benchmark).
-    EXPECT_LE(undecided, deals / 10);
+    EXPECT_EQ(dealtAtRandom, std::vector<std::string>{});
 }
 
 // Four tiles of one face stacked in the turtle's middle tower, each on the
