@@ -14,6 +14,7 @@
 #include "base/wx_utf8.h"
 #include "core/toolkit_language.h"
 #include "core_fixture.h"
+#include "message_hook.h"
 
 namespace {
 
@@ -149,10 +150,12 @@ TEST_F(ToolkitLanguageTest, LanguageWithoutCatalogueLeavesTheToolkitEnglish) {
 // are read and written again, byte for byte, with the whole process in a
 // German locale (decimal comma) and the game in German.
 TEST_F(ToolkitLanguageTest, FilesStayByteExactInAGermanLocale) {
+    MessageHook messages;  // none expected; a shown one would wait forever
     AddDefaultData();
     AddShippedLanguages();
     std::filesystem::copy_file(ZORVEK_LAYOUTS_DIR "/Default.zvl", app / "Layouts/Default.zvl",
                                std::filesystem::copy_options::overwrite_existing);
+    core->languageFile = "English.txt";
     ASSERT_TRUE(core->LoadSettings());
     core->languageFile = "Deutsch.txt";
     core->removeTileTime = 750;
@@ -202,6 +205,7 @@ TEST_F(ToolkitLanguageTest, FilesStayByteExactInAGermanLocale) {
     ASSERT_TRUE(next.board.SaveScores());
     EXPECT_EQ(ReadFile(scoresPath), scores);
     next.Shutdown();
+    EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
 }
 
 }  // namespace
