@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,27 @@
 #include "link/file_entry.h"
 
 namespace {
+
+// A language file may come from anywhere, and its code becomes part of
+// catalogue paths, a locale name and LANGUAGE: only the shape of a language
+// code is taken ("de", "pt_BR", "sr_RS@latin").
+bool IsLanguageCode(const std::string& code) {
+    auto run = [&code](std::size_t& at, bool (*allowed)(unsigned char), std::size_t least, std::size_t most) {
+        std::size_t n = 0;
+        while (at < code.size() && n < most && allowed(static_cast<unsigned char>(code[at]))) {
+            ++at;
+            ++n;
+        }
+        return n >= least;
+    };
+    auto letter = [](unsigned char c) { return std::isalpha(c) != 0 && c < 0x80; };
+    auto letterOrDigit = [](unsigned char c) { return std::isalnum(c) != 0 && c < 0x80; };
+    std::size_t at = 0;
+    if (!run(at, letter, 2, 3)) return false;
+    if (at < code.size() && code[at] == '_' && !run(++at, letterOrDigit, 2, 4)) return false;
+    if (at < code.size() && code[at] == '@' && !run(++at, letter, 1, 16)) return false;
+    return at == code.size();
+}
 
 bool IsEnglish(const std::string& code) { return code.empty() || code.compare(0, 2, "en") == 0; }
 
@@ -52,7 +74,7 @@ std::string ToolkitLanguageCode(const std::string& declaredCode, const std::stri
     std::string code = declaredCode;
     for (char& c : code)
         if (c == '-') c = '_';
-    if (!code.empty()) return code;
+    if (IsLanguageCode(code)) return code;
     const wxString label = FromUtf8(FileEntry::LabelOf(languageFile));
     for (int language = wxLANGUAGE_UNKNOWN + 1; language < wxLANGUAGE_USER_DEFINED; ++language) {
         const wxLanguageInfo* info = wxUILocale::GetLanguageInfo(language);

@@ -19,9 +19,10 @@
 constexpr char kLanguageCodeKey[] = "LANGUAGECODE";
 
 // The language a language file is written in, as a code such as "de" or
-// "pt_BR": the code its LANGUAGECODE line gives (declaredCode), or else the
-// one its name implies ("Deutsch.txt" is German, by the language's own or
-// English name). Empty when neither tells: the toolkit then stays English.
+// "pt_BR": the code its LANGUAGECODE line gives (declaredCode, taken only
+// when it has the shape of one), or else the one its name implies
+// ("Deutsch.txt" is German, by the language's own or English name). Empty
+// when neither tells: the toolkit then stays English.
 // Needs the toolkit's base library initialised.
 std::string ToolkitLanguageCode(const std::string& declaredCode, const std::string& languageFile);
 

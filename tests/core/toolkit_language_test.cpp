@@ -63,6 +63,12 @@ TEST_F(ToolkitLanguageTest, CodeComesFromTheFileOrElseFromItsName) {
         {"pt-BR", "Brasil.txt", "pt_BR"},
         {"de", "Hochdeutsch.txt", "de"},  // the line wins over the name
         {"", "Klingon.txt", ""},          // neither: the toolkit stays English
+        // A line that is no language code is not taken into paths or LANGUAGE.
+        {"../../../tmp/x", "Deutsch.txt", "de"},
+        {"de:fr", "Klingon.txt", ""},
+        {"de_DE/../x", "Klingon.txt", ""},
+        {"sr_RS@latin", "Srpski.txt", "sr_RS@latin"},
+        {"d", "Klingon.txt", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
