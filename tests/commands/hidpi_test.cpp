@@ -85,17 +85,18 @@ TEST(HiDpi, TheBoardIsComposedAtThePhysicalPixelsAndShownOneToOne) {
     EXPECT_TRUE(window.Close());
 }
 
-// A stored size comes back as it was written, and one larger than the
-// screen opens within it.
+// A stored size comes back as it was written, one larger than the screen
+// opens within it, and a first start (no size yet) stores what it opened.
 TEST(HiDpi, TheStoredWindowSizeCountsWindowUnits) {
     const wxRect area = wxDisplay(0u).GetClientArea();
     struct Case {
         int width, height;
-        int openWidth, openHeight;
+        int openWidth, openHeight;  // 0: whatever fits the screen
     };
     const Case cases[] = {
         {600, 420, 600, 420},
         {area.width + 300, area.height + 200, area.width, area.height},
+        {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -103,10 +104,14 @@ TEST(HiDpi, TheStoredWindowSizeCountsWindowUnits) {
         window.WriteSettings(c.width, c.height);
         ASSERT_TRUE(window.Start());
         const wxSize size = window.Frame()->GetSize();
-        EXPECT_EQ(size.x, c.openWidth);
-        EXPECT_EQ(size.y, c.openHeight);
+        if (c.openWidth > 0) {
+            EXPECT_EQ(size.x, c.openWidth);
+            EXPECT_EQ(size.y, c.openHeight);
+        }
+        EXPECT_LE(size.x, area.width);
+        EXPECT_LE(size.y, area.height);
         ASSERT_TRUE(window.Close());
-        EXPECT_EQ(Setting(window.SettingsPath(), "WindowXSize"), std::to_string(c.openWidth));
-        EXPECT_EQ(Setting(window.SettingsPath(), "WindowYSize"), std::to_string(c.openHeight));
+        EXPECT_EQ(Setting(window.SettingsPath(), "WindowXSize"), std::to_string(size.x));
+        EXPECT_EQ(Setting(window.SettingsPath(), "WindowYSize"), std::to_string(size.y));
     }
 }
