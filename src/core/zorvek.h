@@ -82,7 +82,6 @@ constexpr char kMusicFilter[] = "*.mid";
 constexpr char kHelpFilter[] = "*.zip";
 constexpr char kSaveFilter[] = "*.zvv";
 
-constexpr char kTextExtension[] = ".txt";
 constexpr char kHelpExtension[] = ".zip";
 constexpr char kSaveExtension[] = ".zvv";
 
