@@ -88,7 +88,8 @@ std::string ProbeLayoutText() {
     return text;
 }
 
-class Renderer : public testing::Test {
+// The toolkit's base and its image readers, started once for each suite.
+class WithImageReaders : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         initializer_ = std::make_unique<wxInitializer>();
@@ -96,6 +97,14 @@ protected:
     }
     static void TearDownTestSuite() { initializer_.reset(); }
 
+private:
+    static std::unique_ptr<wxInitializer> initializer_;
+};
+
+std::unique_ptr<wxInitializer> WithImageReaders::initializer_;
+
+class Renderer : public WithImageReaders {
+protected:
     void SetUp() override {
         folder_ = testing::TempDir();
         const std::string layout = ProbeLayoutText();
@@ -140,10 +149,7 @@ protected:
     int W = 0, H = 0;
     const int D = 5, S = 10;
     std::string folder_;
-    static std::unique_ptr<wxInitializer> initializer_;
 };
-
-std::unique_ptr<wxInitializer> Renderer::initializer_;
 
 TEST_F(Renderer, TitleNamesTheEditionAndNothingIsDrawnWithoutABackBuffer) {
     Zorvek2D fresh;
@@ -420,14 +426,8 @@ Extent BoardExtent(const Zorvek2D& game) {
 }
 
 // The shipped tile set and layouts, as the player first meets them.
-class FittedBoard : public testing::Test {
+class FittedBoard : public WithImageReaders {
 protected:
-    static void SetUpTestSuite() {
-        initializer_ = std::make_unique<wxInitializer>();
-        wxInitAllImageHandlers();
-    }
-    static void TearDownTestSuite() { initializer_.reset(); }
-
     void SetUp() override {
         game.board.layoutFolder = DataFolder() + "Layouts/";
         game.tileSetsFolder = DataFolder() + "Tilesets/";
@@ -445,10 +445,7 @@ protected:
     }
 
     Zorvek2D game;
-    static std::unique_ptr<wxInitializer> initializer_;
 };
-
-std::unique_ptr<wxInitializer> FittedBoard::initializer_;
 
 // The board fills the window as far as the side that binds allows, stays
 // whole inside it, and keeps the tile set's proportions; without fitting
