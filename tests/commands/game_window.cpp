@@ -76,7 +76,8 @@ bool GameWindow::Start() {
     if (frame_ == nullptr) return false;
     const bool shown = WaitFor([this] {
         return frame_->IsShownOnScreen() && zorvek.ready && zorvek.backBuffer.HasPixels() &&
-               zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
+               zorvek.canvasWidth == static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()) &&
+               zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
     if (!shown)
@@ -126,9 +127,12 @@ void GameWindow::Pump(int milliseconds) {
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {
+    // The back buffer counts physical pixels, the window and the pointer
+    // window units.
+    const double scale = Canvas()->GetContentScaleFactor();
     const int x = zorvek.TileX(tile) + zorvek.tileImages.borderSize + zorvek.tileImages.FaceWidth() / 2;
     const int y = zorvek.TileY(tile) + zorvek.tileImages.FaceHeight() / 2;
-    return Canvas()->ClientToScreen(wxPoint(x, y));
+    return Canvas()->ClientToScreen(wxPoint(static_cast<int>(x / scale), static_cast<int>(y / scale)));
 }
 
 void GameWindow::Click(const wxPoint& screen, int button) {
