@@ -103,7 +103,11 @@ void ZorvekUI::OnLeftClick(int x, int y) {
 
 void ZorvekUI::OnRightClick(int x, int y) {
     if (!editorMode) {
+        // The 3D board is turned by dragging with the right button; its
+        // release must not take a move back.
+#if !defined(ZORVEK_3D)
         Undo();
+#endif
         return;
     }
     link.SetCursor(1);

@@ -48,6 +48,13 @@ bool MyGLCanvas::ChooseAttributes(bool& multiSample, std::int32_t& samples, wxGL
     return wxGLCanvas::IsDisplaySupported(attributes);
 }
 
+bool MyGLCanvas::DisplayHasVisual() {
+    bool multiSample = false;
+    std::int32_t samples = Zorvek3D::kDefaultSamples;
+    wxGLAttributes attributes;
+    return ChooseAttributes(multiSample, samples, attributes);
+}
+
 MyGLCanvas::MyGLCanvas(wxWindow* parent, ZorvekGL& game, const wxGLAttributes& attributes, long style)
     : wxGLCanvas(parent, attributes, wxID_ANY, wxDefaultPosition, wxDefaultSize, style | wxFULL_REPAINT_ON_RESIZE,
                  "GLCanvas"),

@@ -89,3 +89,15 @@ void Zorvek3D::ClickInEditor(int x, int y, bool remove, const scene::Ray& ray) {
         }
     }
 }
+
+gl_math::Vec3 Zorvek3D::TilePointOnCanvas(int tile, const gl_math::Vec3& local) const {
+    const Mat4 camera = view2D ? gl_math::Identity() : cameraMatrix;
+    const Mat4 toClip = gl_math::Multiply(projection, gl_math::Multiply(camera, tileMatrices[tile]));
+    const Vec3 n = gl_math::TransformPoint(toClip, local);
+    return Vec3{(n.x + 1.0f) * canvasWidth / 2.0f, (1.0f - n.y) * canvasHeight / 2.0f, n.z};
+}
+
+gl_math::Vec3 Zorvek3D::FaceCentreOnCanvas(int tile) const {
+    const std::array<Vec3, 4> c = scene::UpperFace(view2D);
+    return TilePointOnCanvas(tile, Vec3{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, c[0].z});
+}
