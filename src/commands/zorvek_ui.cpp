@@ -320,8 +320,10 @@ void ZorvekUI::ChooseSideTexture(int id) {
 
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
-    // The next paint shows the new view; no redraw is asked for.
+    // The next paint shows the new view; no redraw is asked for. The turns
+    // of the arrow, Home and End keys go too: this is the way back from them.
     ResetCamera();
+    camera.a1 = camera.a2 = camera.a3 = 0.0f;
     ApplyCamera();
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -54,7 +55,12 @@ protected:
             sound = player.get();
             return player;
         };
-        window.WriteSettings(1000, 760, "\nEasyMode           = 1\n" + settings);
+        window.WriteSettings(1000, 760, "\nEasyMode           = 1\nSoundEffects       = 1\n" + settings);
+        // The game object outlives each window; the camera and the tilt of
+        // a test before must not carry over, as no program starts with them.
+        zorvek.ResetCamera();
+        zorvek.camera.a1 = zorvek.camera.a2 = zorvek.camera.a3 = 0.0f;
+        zorvek.ResetTilt();
         ASSERT_TRUE(window.Start());
         canvas = dynamic_cast<MyGLCanvas*>(window.Canvas());
         ASSERT_NE(canvas, nullptr);
@@ -113,9 +119,8 @@ protected:
     }
 
     // Every free tile, clicked in the middle of its face, is selected, and
-    // no other tile is. Tiles whose middle another free tile covers on the
-    // screen are left out (the click rightly goes to that tile); at most a
-    // few may be.
+    // no other tile is, unless a free tile of a level above is drawn over
+    // that point (the board leaning far): then that one is.
     void PickEveryFreeTile(const char* view) {
         SCOPED_TRACE(view);
         ASSERT_FALSE(zorvek.moveBoard) << "the tilt must stay as it is while the pointer moves";
@@ -125,20 +130,19 @@ protected:
         for (int t : FreeTiles()) {
             const Vec3 p = zorvek.FaceCentreOnCanvas(t);
             if (p.x < 2 || p.y < 2 || p.x > size.x - 2 || p.y > size.y - 2) continue;
-            const std::vector<int> free = FreeTiles();
-            if (std::any_of(free.begin(), free.end(), [&](int o) { return o > t && DrawnFaceContains(o, p); })) {
-                ++covered;
-                continue;
-            }
+            // Where a free tile of an upper level is drawn over the middle
+            // of this one, that tile is under the pointer.
+            int expected = t;
+            for (int o : FreeTiles())
+                if (o > t && DrawnFaceContains(o, p)) expected = o;
             zorvek.board.SelectedTile = zorvek.board.SecondTile = EmptyCell;
             window.Click(window.TileOnScreen(t));
-            EXPECT_EQ(zorvek.board.SelectedTile, t) << "tile " << t << " at " << p.x << "," << p.y;
+            EXPECT_EQ(zorvek.board.SelectedTile, expected) << "tile " << t << " at " << p.x << "," << p.y;
             EXPECT_EQ(zorvek.board.SecondTile, EmptyCell);
-            ++clicked;
+            ++(expected == t ? clicked : covered);
         }
         zorvek.board.SelectedTile = EmptyCell;
-        EXPECT_GE(clicked, 20);
-        EXPECT_LE(covered, 4);
+        EXPECT_GE(clicked, 20) << covered << " covered";
     }
 
     void SendWheel(int rotation) {
@@ -149,6 +153,16 @@ protected:
         wheel.m_x = canvas->GetClientSize().x / 2;
         wheel.m_y = canvas->GetClientSize().y / 2;
         canvas->GetEventHandler()->ProcessEvent(wheel);
+    }
+
+    // Keys pressed while the canvas has the keyboard.
+    void PressKeys(std::initializer_list<int> keys) {
+        canvas->SetFocus();
+        ASSERT_TRUE(GameWindow::WaitFor([this] { return canvas->HasFocus(); }, 2000));
+        for (int key : keys) {
+            window.simulator.Char(key);
+            GameWindow::Pump(20);
+        }
     }
 
     void RightDrag(const wxPoint& from, const wxPoint& by) {
@@ -201,12 +215,7 @@ TEST_F(Game3D, EveryFreeTileIsPickedWhereItIsDrawn) {
     zorvek.link.ProcessCommand(Cmd::VIEW2D);
     ASSERT_FALSE(zorvek.view2D);
 
-    canvas->SetFocus();
-    GameWindow::Pump(30);
-    for (int key : {WXK_LEFT, WXK_LEFT, WXK_UP, WXK_HOME, WXK_UP}) {
-        window.simulator.Char(key);
-        GameWindow::Pump(20);
-    }
+    PressKeys({WXK_LEFT, WXK_LEFT, WXK_UP, WXK_HOME, WXK_UP});
     EXPECT_NE(zorvek.camera.a1, 0.0f);
     EXPECT_NE(zorvek.camera.a2, 0.0f);
     EXPECT_NE(zorvek.camera.a3, 0.0f);
@@ -251,7 +260,7 @@ TEST_F(Game3D, ClicksPassThroughTilesThatAreNotFreeAndEmptySpaceClearsTheSelecti
     const int free = FreeTiles().front();
     zorvek.board.SelectedTile = EmptyCell;
     window.Click(window.TileOnScreen(free));
-    ASSERT_EQ(zorvek.board.SelectedTile, free);
+    ASSERT_EQ(zorvek.board.SelectedTile, free) << "paused " << zorvek.board.Paused;
     sound->waves.clear();
     window.Click(canvas->ClientToScreen(wxPoint(3, size.y - 3)));
     EXPECT_EQ(zorvek.board.SelectedTile, EmptyCell);
@@ -268,8 +277,10 @@ TEST_F(Game3D, AWholeGameIsWonWithTheMouse) {
     std::copy(std::begin(zorvek.board.dealOrder), std::end(zorvek.board.dealOrder), order);
     for (int k = 0; k < kTileCount / 2; ++k) {
         const int a = order[2 * k], b = order[2 * k + 1];
-        ClickTile(a);
-        ASSERT_EQ(zorvek.board.SelectedTile, a) << "pair " << k;
+        const wxPoint at = ClickTile(a);
+        ASSERT_EQ(zorvek.board.SelectedTile, a)
+            << "pair " << k << " at " << at.x << "," << at.y << " canvas " << zorvek.canvasWidth << "x"
+            << zorvek.canvasHeight << " paused " << zorvek.board.Paused << " free " << int(zorvek.board.tiles[a].free);
         if (k == 30) GameWindow::Screenshot("3d-30-selected");
         ClickTile(b);
         ASSERT_TRUE(GameWindow::WaitFor(
@@ -331,7 +342,9 @@ TEST_F(Game3D, TheLayoutEditorPlacesOnTheFirstFreeLevelRemovesAndRefusesTheTileT
     zorvek.link.ProcessCommand(Cmd::NEW_LAYOUT);
     ASSERT_EQ(zorvek.editor.count, 0);
     Draw();
-    const wxPoint middle = canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+    // Off the middle, which lies on the line between two columns.
+    const wxPoint middle =
+        canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 2 + 9, canvas->GetClientSize().y / 2 + 7));
 
     auto levels = [] {
         std::vector<int> found;
@@ -428,7 +441,7 @@ TEST_F(Game3D, FlatViewPointerMotionNeitherTiltsNorRepaints) {
 // The frame of the 3D edition: the title, the flat-view tool, the 3D entries
 // of the Graphics menu, and the camera reset.
 TEST_F(Game3D, FrameHasTheFlatViewToolAndTheThreeDEntries) {
-    EXPECT_EQ(zorvek.title, "Zorvek " + zorvek.version + " GL");
+    EXPECT_EQ(zorvek.title, "Zorvek " + zorvek.Zorvek::version + " GL");
     EXPECT_EQ(window.Frame()->GetTitle().Find(wxString::FromUTF8(zorvek.title.c_str())), 0);
     wxToolBar* tools = window.Frame()->GetToolBar();
     ASSERT_NE(tools, nullptr);
@@ -448,14 +461,16 @@ TEST_F(Game3D, FrameHasTheFlatViewToolAndTheThreeDEntries) {
     window.Frame()->GetEventHandler()->ProcessEvent(click);
     EXPECT_FALSE(zorvek.view2D);
 
-    canvas->SetFocus();
-    GameWindow::Pump(30);
-    window.simulator.Char(WXK_LEFT);
-    window.simulator.Char(WXK_PAGEUP);
-    GameWindow::Pump(50);
+    PressKeys({WXK_LEFT, WXK_UP, WXK_END, WXK_PAGEUP});
     EXPECT_NE(zorvek.camera.a1, 0.0f);
+    EXPECT_NE(zorvek.camera.a2, 0.0f);
+    EXPECT_NE(zorvek.camera.a3, 0.0f);
+    EXPECT_NE(zorvek.camera.position.z, scene::kCameraDistance);
+    // The camera reset takes back the turns as well as the distance.
     zorvek.link.ProcessCommand(Cmd::ZOOM_DEFAULT);
     EXPECT_EQ(zorvek.camera.a1, 0.0f);
+    EXPECT_EQ(zorvek.camera.a2, 0.0f);
+    EXPECT_EQ(zorvek.camera.a3, 0.0f);
     EXPECT_EQ(zorvek.camera.position.z, scene::kCameraDistance);
 }
 
