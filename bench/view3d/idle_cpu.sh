@@ -1,6 +1,6 @@
 #!/bin/sh
 # CPU time zorvek3d takes while nothing moves: started on an Xvfb display
-# with an existing settings file, left 5 s to draw its first frames, then
+# with an existing settings file, left 8 s to draw its first frames, then
 # its CPU ticks (user + system, /proc/<pid>/stat) counted over 10 s with
 # the pointer still. Prints the ticks and the share of one core.
 # Usage: bench/view3d/idle_cpu.sh [BUILD_DIR]   (default: build)
@@ -22,7 +22,7 @@ cat > "$work/measure.sh" <<'SH'
 set -eu
 "$GAME" </dev/null >/dev/null 2>&1 &
 pid=$!
-sleep 5
+sleep 8
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 before=$(ticks)
 sleep 10

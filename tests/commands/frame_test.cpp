@@ -490,3 +490,26 @@ TEST(GameStartUp, GameNumberFromTheCommandLineDealsTheSameGame) {
     }
     EXPECT_EQ(faces[0], faces[1]);
 }
+
+// A game saved by zorvek3d loads here and plays on: its tile records carry
+// the 3D edition's positions, which this edition places anew. The 3D
+// edition's tests load saved_by_zorvek2d.zvv, written by this edition.
+TEST(GameFiles, AGameSavedByZorvek3DLoadsAndPlays) {
+    GameWindow window;
+    window.WriteSettings(1000, 760);
+    ASSERT_TRUE(window.Start());
+    const std::string path = window.Home() + "/saved_by_zorvek3d.zvv";
+    std::filesystem::copy_file(std::string(std::getenv("ZORVEK_SOURCE_DIR")) +
+                                   "/tests/commands/fixtures/saved_by_zorvek3d.zvv",
+                               path);
+    zorvek.link.PresetFileChoice(path);
+    zorvek.link.ProcessCommand(Cmd::LOAD_GAME);
+    ASSERT_TRUE(window.dialogs.boxes.empty()) << window.dialogs.boxes[0].text;
+    EXPECT_EQ(zorvek.board.TilesLeft, 140);
+    EXPECT_EQ(zorvek.board.undoCount, 2);
+    ASSERT_TRUE(window.WaitFor([] { return zorvek.backBuffer.HasPixels(); }));
+    window.Pump(100);
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    EXPECT_EQ(zorvek.board.TilesLeft, 138);
+}

@@ -281,7 +281,7 @@ TEST_F(Game3D, AWholeGameIsWonWithTheMouse) {
         ASSERT_EQ(zorvek.board.SelectedTile, a)
             << "pair " << k << " at " << at.x << "," << at.y << " canvas " << zorvek.canvasWidth << "x"
             << zorvek.canvasHeight << " paused " << zorvek.board.Paused << " free " << int(zorvek.board.tiles[a].free);
-        if (k == 30) GameWindow::Screenshot("3d-30-selected");
+        if (k == 3 || k == 30) GameWindow::Screenshot("3d-" + std::to_string(k) + "-selected");
         ClickTile(b);
         ASSERT_TRUE(GameWindow::WaitFor(
             [a, b] { return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell; }))
@@ -493,8 +493,10 @@ TEST_F(Game3D, ExitReleasesTheGLObjectsAndWritesTheThreeDSection) {
 
 // A game saved by either edition loads in the other: the saved tile records
 // carry the positions of the edition that wrote them, which the loading
-// edition places anew. saved_by_zorvek2d.zvv was written by zorvek2d after
-// two pairs; the 2D edition's tests load the one written here.
+// edition places anew. tests/commands/fixtures/saved_by_zorvek2d.zvv was
+// written by zorvek2d after two pairs (the three words of each record that
+// only this edition uses are 0 there); saved_by_zorvek3d.zvv, which the 2D
+// edition's tests load, was written by this edition likewise.
 class SavedGames3D : public Game3D {
 protected:
     void Load(const std::string& path) {
