@@ -55,7 +55,10 @@ protected:
             sound = player.get();
             return player;
         };
-        window.WriteSettings(1000, 760, "\nEasyMode           = 1\nSoundEffects       = 1\n" + settings);
+        // The pictures of a first start.
+        window.WriteSettings(1000, 760,
+                             "\nEasyMode           = 1\nSoundEffects       = 1\nBackground         = \"Fujiyama.jpg\""
+                             "\nSideTexture        = \"Side_Wood.png\"\n");
         // The game object outlives each window; the camera and the tilt of
         // a test before must not carry over, as no program starts with them.
         zorvek.ResetCamera();
@@ -121,8 +124,7 @@ protected:
     // Every free tile, clicked in the middle of its face, is selected, and
     // no other tile is, unless a free tile of a level above is drawn over
     // that point (the board leaning far): then that one is.
-    void PickEveryFreeTile(const char* view) {
-        SCOPED_TRACE(view);
+    void PickEveryFreeTile() {
         ASSERT_FALSE(zorvek.moveBoard) << "the tilt must stay as it is while the pointer moves";
         Draw();
         const wxSize size = canvas->GetClientSize();
@@ -177,7 +179,6 @@ protected:
         GameWindow::Pump(30);
     }
 
-    std::string settings;  // more lines for the settings file, set before SetUp
     GameWindow window;
     MyGLCanvas* canvas = nullptr;
     RecordingSound* sound = nullptr;
@@ -188,45 +189,59 @@ private:
 
 }  // namespace
 
-TEST_F(Game3D, EveryFreeTileIsPickedWhereItIsDrawn) {
+// How the view is set before every free tile is clicked; each leaves the
+// board held still (MoveBoard off) so that the pointer tilts nothing.
+enum class View { AtRest, TiltedTowardACorner, AfterARightDrag, Flat, TurnedWithKeys, ZoomedWithTheWheel };
+
+class Picking : public Game3D, public ::testing::WithParamInterface<View> {};
+
+TEST_P(Picking, EveryFreeTileIsPickedWhereItIsDrawn) {
     zorvek.moveBoard = false;
-    zorvek.ResetTilt();
-    PickEveryFreeTile("at rest");
-
-    // Leaning toward the top left corner, then held there.
-    zorvek.moveBoard = true;
-    window.simulator.MouseMove(canvas->ClientToScreen(wxPoint(4, 4)));
-    ASSERT_TRUE(GameWindow::WaitFor([] { return zorvek.tilt.t1 != 0 && zorvek.tilt.t2 != 0; }));
-    zorvek.moveBoard = false;
-    PickEveryFreeTile("tilted toward a corner");
-
-    zorvek.ResetTilt();
-    const scene::Tilt before = zorvek.tilt;
-    RightDrag(wxPoint(500, 350), wxPoint(80, -60));
-    EXPECT_NE(zorvek.tilt.t1, before.t1);
-    EXPECT_NE(zorvek.tilt.t2, before.t2);
-    EXPECT_EQ(zorvek.board.undoCount, 0) << "releasing the right button takes nothing back";
-    PickEveryFreeTile("after a right drag");
-
-    zorvek.ResetTilt();
-    zorvek.link.ProcessCommand(Cmd::VIEW2D);
-    ASSERT_TRUE(zorvek.view2D);
-    PickEveryFreeTile("flat view");
-    zorvek.link.ProcessCommand(Cmd::VIEW2D);
-    ASSERT_FALSE(zorvek.view2D);
-
-    PressKeys({WXK_LEFT, WXK_LEFT, WXK_UP, WXK_HOME, WXK_UP});
-    EXPECT_NE(zorvek.camera.a1, 0.0f);
-    EXPECT_NE(zorvek.camera.a2, 0.0f);
-    EXPECT_NE(zorvek.camera.a3, 0.0f);
-    PickEveryFreeTile("camera turned with the keys");
-
-    zorvek.link.ProcessCommand(Cmd::ZOOM_DEFAULT);
-    const float distance = zorvek.camera.position.z;
-    for (int notch = 0; notch < 3; ++notch) SendWheel(-120);
-    EXPECT_LT(zorvek.camera.position.z, distance);
-    PickEveryFreeTile("zoomed in with the wheel");
+    switch (GetParam()) {
+        case View::AtRest:
+            break;
+        case View::TiltedTowardACorner:
+            // Leaning toward the top left corner, then held there.
+            zorvek.moveBoard = true;
+            window.simulator.MouseMove(canvas->ClientToScreen(wxPoint(4, 4)));
+            ASSERT_TRUE(GameWindow::WaitFor([] { return zorvek.tilt.t1 != 0 && zorvek.tilt.t2 != 0; }));
+            zorvek.moveBoard = false;
+            break;
+        case View::AfterARightDrag:
+            RightDrag(wxPoint(500, 350), wxPoint(80, -60));
+            EXPECT_NE(zorvek.tilt.t1, 0.0f);
+            EXPECT_NE(zorvek.tilt.t2, 0.0f);
+            EXPECT_EQ(zorvek.board.undoCount, 0) << "releasing the right button takes nothing back";
+            break;
+        case View::Flat:
+            zorvek.link.ProcessCommand(Cmd::VIEW2D);
+            ASSERT_TRUE(zorvek.view2D);
+            break;
+        case View::TurnedWithKeys:
+            PressKeys({WXK_LEFT, WXK_LEFT, WXK_UP, WXK_HOME, WXK_UP});
+            EXPECT_NE(zorvek.camera.a1, 0.0f);
+            EXPECT_NE(zorvek.camera.a2, 0.0f);
+            EXPECT_NE(zorvek.camera.a3, 0.0f);
+            break;
+        case View::ZoomedWithTheWheel:
+            for (int notch = 0; notch < 3; ++notch) SendWheel(-120);
+            EXPECT_LT(zorvek.camera.position.z, scene::kCameraDistance);
+            break;
+    }
+    PickEveryFreeTile();
+    if (zorvek.view2D) zorvek.link.ProcessCommand(Cmd::VIEW2D);
 }
+
+std::string ViewName(const ::testing::TestParamInfo<View>& info) {
+    static const char* const names[] = {"AtRest", "TiltedTowardACorner", "AfterARightDrag",
+                                        "Flat",   "TurnedWithKeys",      "ZoomedWithTheWheel"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Picking,
+                         ::testing::Values(View::AtRest, View::TiltedTowardACorner, View::AfterARightDrag, View::Flat,
+                                           View::TurnedWithKeys, View::ZoomedWithTheWheel),
+                         ViewName);
 
 // A click on a tile that is not free goes on along the ray; a free tile
 // found there is the one selected. A click on no tile clears the selection
