@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
+
+#include "run_command.h"
 
 TEST(ProgramWithoutGLVisual, ExplainsAndExitsNonZero) {
     char pattern[] = "/tmp/zorvek-noglx-XXXXXX";
@@ -21,12 +22,8 @@ TEST(ProgramWithoutGLVisual, ExplainsAndExitsNonZero) {
                                 "/.local/share' GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 timeout 60 "
                                 "xvfb-run -a -s '-extension GLX -screen 0 800x600x24' '" +
                                 std::string(ZORVEK3D_PROGRAM) + "' </dev/null 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
+    const int status = RunCommand(command, output);
     std::filesystem::remove_all(home);
     ASSERT_TRUE(WIFEXITED(status));
     const int code = WEXITSTATUS(status);

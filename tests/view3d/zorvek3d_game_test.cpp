@@ -19,15 +19,16 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
+#include "colour_picking.h"
 #include "core_fixture.h"
 #include "dialogs/about_dlg.h"
-#include "dialogs/change_colors_dlg.h"
 #include "dialogs/config_dlg.h"
 #include "game_window.h"
 #include "link/command_ids.h"
@@ -38,12 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using gl_math::Vec3;
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The sound player records what the board asks it to play.
 class Game3D : public ::testing::Test {
@@ -56,7 +51,7 @@ protected:
             return player;
         };
         // The pictures of a first start.
-        window.WriteSettings(1000, 760,
+        window.WriteSettings(windowSize.x, windowSize.y,
                              "\nEasyMode           = 1\nSoundEffects       = 1\nBackground         = \"Fujiyama.jpg\""
                              "\nSideTexture        = \"Side_Wood.png\"\n");
         // The game object outlives each window; the camera and the tilt of
@@ -179,6 +174,7 @@ protected:
         GameWindow::Pump(30);
     }
 
+    wxSize windowSize{1000, 760};  // set before SetUp
     GameWindow window;
     MyGLCanvas* canvas = nullptr;
     RecordingSound* sound = nullptr;
@@ -284,8 +280,20 @@ TEST_F(Game3D, ClicksPassThroughTilesThatAreNotFreeAndEmptySpaceClearsTheSelecti
 }
 
 // The board leans toward the pointer all along (the default), and every
-// pair is still taken off where it is drawn.
-TEST_F(Game3D, AWholeGameIsWonWithTheMouse) {
+// pair is still taken off where it is drawn. A smaller window keeps the
+// software renderer's frames, two or more per click, within the time limit.
+class WholeGame3D : public Game3D {
+protected:
+    WholeGame3D() { windowSize = wxSize(760, 580); }
+    void SetUp() override {
+        Game3D::SetUp();
+        // Every fade is drawn as fast as the idle loop runs; shorter fades
+        // leave the processor to the clicks (the fade has a test of its own).
+        zorvek.removeTileTime = 200;
+    }
+};
+
+TEST_F(WholeGame3D, AWholeGameIsWonWithTheMouse) {
     ASSERT_TRUE(zorvek.board.EasyMode);
     ASSERT_TRUE(zorvek.moveBoard);
     std::uint8_t order[kTileCount];
@@ -489,6 +497,28 @@ TEST_F(Game3D, FrameHasTheFlatViewToolAndTheThreeDEntries) {
     EXPECT_EQ(zorvek.camera.position.z, scene::kCameraDistance);
 }
 
+// A picture in the player's folder wins over the shipped one of the same
+// name: the player's one-colour side texture is the one drawn, and the
+// player's damaged background is the one read, and reported.
+TEST_F(Game3D, ThePlayersPicturesWinOverTheShippedOnes) {
+    wxImage magenta(64, 64);
+    magenta.SetRGB(wxRect(0, 0, 64, 64), 255, 0, 255);
+    ASSERT_TRUE(magenta.SaveFile(zorvek.PlayerFolder(ZorvekFiles::kTextures) + "Side_Wood.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(zorvek.LoadSideTexture());
+    const PixelImage* strip = zorvek.tileImages.SideStrip(0);
+    ASSERT_NE(strip, nullptr);
+    const PixelRgba middle = strip->GetPixel(strip->Width() / 2, strip->Height() / 2);
+    EXPECT_GE(middle.r, 250);
+    EXPECT_LE(middle.g, 5);
+    EXPECT_GE(middle.b, 250);
+
+    WriteFile(zorvek.PlayerFolder(ZorvekFiles::kBackgrounds) + "Fujiyama.jpg", "not a picture");
+    EXPECT_FALSE(zorvek.LoadBackground());
+    ASSERT_EQ(window.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(window.dialogs.boxes[0].text.rfind("Fujiyama.jpg : ", 0), 0u) << window.dialogs.boxes[0].text;
+    EXPECT_TRUE(canvas->RenderFrame());
+}
+
 // At exit the GL objects go with the canvas, and the settings file holds
 // the 3D section with what changed.
 TEST_F(Game3D, ExitReleasesTheGLObjectsAndWritesTheThreeDSection) {
@@ -497,7 +527,7 @@ TEST_F(Game3D, ExitReleasesTheGLObjectsAndWritesTheThreeDSection) {
     zorvek.levelColors[3] = Colour{10, 20, 30, 255};
     ASSERT_TRUE(window.Close());
     EXPECT_FALSE(zorvek.HoldsGLObjects());
-    const std::string text = ReadWhole(window.SettingsPath());
+    const std::string text = ReadFile(window.SettingsPath());
     EXPECT_EQ(text.rfind("; " + zorvek.title, 0), 0u);
     const std::size_t section = text.find("; 3D values");
     ASSERT_NE(section, std::string::npos) << text;
@@ -569,23 +599,6 @@ std::vector<wxString> StaticTexts(wxWindow* window) {
     }
     return texts;
 }
-
-void Click(wxWindow* dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->ProcessWindowEvent(click);
-}
-
-// The chooser's answer is what the player picked.
-class PickingDialog : public ChangeColorsDlg {
-public:
-    PickingDialog(wxWindow* parent, DialogGame& game, const wxColour& pick)
-        : ChangeColorsDlg(parent, wxEmptyString, game), pick(pick) {}
-    wxColour pick;
-
-protected:
-    wxColour ChooseColour(const wxColour&) override { return pick; }
-};
 
 }  // namespace
 
