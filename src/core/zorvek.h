@@ -82,7 +82,6 @@ constexpr char kMusicFilter[] = "*.mid";
 constexpr char kHelpFilter[] = "*.zip";
 constexpr char kSaveFilter[] = "*.zvv";
 
-constexpr char kTextExtension[] = ".txt";
 constexpr char kHelpExtension[] = ".zip";
 constexpr char kSaveExtension[] = ".zvv";
 
@@ -217,6 +216,7 @@ public:
     std::string applicationFolder;
     std::string tileSetsFolder, languageFolder, backgroundsFolder, texturesFolder;
     std::string tileSetFile, languageFile, languageHelpFile, musicFile, backgroundFile, sideTextureFile;
+    std::string languageCode;  // the chosen language file's LANGUAGECODE line, for the toolkit's texts
     FileList languageFiles, tileSetFiles, backgroundFiles, textureFiles, layoutFiles;
     FileList sound1Files, sound2Files, sound3Files, musicFiles;
     std::string MenuTexts[kMenuTextCount];
