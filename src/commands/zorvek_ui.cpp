@@ -103,7 +103,11 @@ void ZorvekUI::OnLeftClick(int x, int y) {
 
 void ZorvekUI::OnRightClick(int x, int y) {
     if (!editorMode) {
+        // The 3D board is turned by dragging with the right button; its
+        // release must not take a move back.
+#if !defined(ZORVEK_3D)
         Undo();
+#endif
         return;
     }
     link.SetCursor(WindowLink::kBusyCursor);
@@ -316,8 +320,10 @@ void ZorvekUI::ChooseSideTexture(int id) {
 
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
-    // The next paint shows the new view; no redraw is asked for.
+    // The next paint shows the new view; no redraw is asked for. The turns
+    // of the arrow, Home and End keys go too: this is the way back from them.
     ResetCamera();
+    camera.a1 = camera.a2 = camera.a3 = 0.0f;
     ApplyCamera();
 }
 

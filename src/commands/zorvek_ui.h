@@ -41,7 +41,8 @@ public:
     void OnActivate(bool active);
 
     // Released mouse buttons, in canvas pixels. The right button removes a
-    // tile in the layout editor and takes the last move back in play.
+    // tile in the layout editor and, in the 2D edition, takes the last move
+    // back in play (the 3D edition turns the board with it instead).
     void OnLeftClick(int x, int y);
     void OnRightClick(int x, int y);
 

@@ -43,15 +43,7 @@ bool MenuChecked(MyFrame* frame, int id) {
     return item != nullptr && item->IsChecked();
 }
 
-// Optional screenshots of the whole screen while a test plays, for a person
-// to look at: set ZORVEK_TEST_SHOTS to a folder.
-void Screenshot(const std::string& name) {
-    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
-    if (folder == nullptr) return;
-    GameWindow::Pump(50);
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
-}
+void Screenshot(const std::string& name) { GameWindow::Screenshot(name); }
 
 }  // namespace
 
@@ -497,4 +489,27 @@ TEST(GameStartUp, GameNumberFromTheCommandLineDealsTheSameGame) {
         for (const TileRecord& tile : zorvek.board.tiles) dealt.push_back(tile.face);
     }
     EXPECT_EQ(faces[0], faces[1]);
+}
+
+// A game saved by zorvek3d loads here and plays on: its tile records carry
+// the 3D edition's positions, which this edition places anew. The 3D
+// edition's tests load saved_by_zorvek2d.zvv, written by this edition.
+TEST(GameFiles, AGameSavedByZorvek3DLoadsAndPlays) {
+    GameWindow window;
+    window.WriteSettings(1000, 760);
+    ASSERT_TRUE(window.Start());
+    const std::string path = window.Home() + "/saved_by_zorvek3d.zvv";
+    std::filesystem::copy_file(std::string(std::getenv("ZORVEK_SOURCE_DIR")) +
+                                   "/tests/commands/fixtures/saved_by_zorvek3d.zvv",
+                               path);
+    zorvek.link.PresetFileChoice(path);
+    zorvek.link.ProcessCommand(Cmd::LOAD_GAME);
+    ASSERT_TRUE(window.dialogs.boxes.empty()) << window.dialogs.boxes[0].text;
+    EXPECT_EQ(zorvek.board.TilesLeft, 140);
+    EXPECT_EQ(zorvek.board.undoCount, 2);
+    ASSERT_TRUE(window.WaitFor([] { return zorvek.backBuffer.HasPixels(); }));
+    window.Pump(100);
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    EXPECT_EQ(zorvek.board.TilesLeft, 138);
 }
