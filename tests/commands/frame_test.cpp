@@ -106,7 +106,7 @@ TEST(GameStartUp, CancelledLanguageChoiceStartsInEnglish) {
     EXPECT_EQ(zorvek.languageFile, "English.txt");
 }
 
-TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
+TEST(GameStartUp, FrameHasOneStatusFieldTwelveToolsAndTheSecondTimer) {
     GameWindow window;
     window.WriteSettings(900, 700);
     ASSERT_TRUE(window.Start());
@@ -126,9 +126,9 @@ TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
         if (!tool->IsSeparator()) ids.push_back(tool->GetId());
     }
-    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,     Cmd::PAUSE_CHRONO, Cmd::HINT,
-                                       Cmd::UNDO,        Cmd::SHUFFLE,      Cmd::USE_SOUNDS,   Cmd::HALL_OF_FAME,
-                                       Cmd::HELP_FILE,   Cmd::HELP_ABOUT,   Cmd::EXIT};
+    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,   Cmd::PAUSE_CHRONO, Cmd::HINT,
+                                       Cmd::UNDO,        Cmd::REDO,       Cmd::SHUFFLE,      Cmd::USE_SOUNDS,
+                                       Cmd::HALL_OF_FAME, Cmd::HELP_FILE, Cmd::HELP_ABOUT,   Cmd::EXIT};
     EXPECT_EQ(ids, expected);
 
     ASSERT_NE(frame->Timer(), nullptr);

@@ -89,7 +89,8 @@ bool GameWindow::Start() {
 bool GameWindow::Close() {
     if (frame_ == nullptr) return false;
     MyFrame* frame = frame_;
-    frame->Close(true);
+    // A test may have closed it already, as the Exit command does.
+    if (wxTopLevelWindows.IndexOf(frame) != wxNOT_FOUND) frame->Close(true);
     const bool gone = WaitFor([frame] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
     MyApp::ShutDownGame();
     shutDown_ = true;
