@@ -55,7 +55,7 @@ constexpr MenuLine List(int firstId, Files files) { return {Kind::FileList, firs
 constexpr MenuLine kEnd{Kind::End, 0, {}, Files::Languages, Needs::Nothing};
 constexpr MenuLine kSeparator{Kind::Separator, 0, {}, Files::Languages, Needs::Nothing};
 
-const MenuLine kMainMenus[] = {
+constexpr MenuLine kMainMenus[] = {
     Open(Kind::Menu, M(Menu::GAME)),
         Item(Cmd::NEW_GAME, M(Menu::NEW_GAME)),
         Item(Cmd::RESTART_GAME, M(Menu::RESTART_GAME)),
@@ -143,7 +143,7 @@ const MenuLine kMainMenus[] = {
 
 // The layout editor's one menu, titled EDIT_LAYOUT. Quitting the game stays
 // possible while editing, with its shortcut.
-const MenuLine kEditorMenu[] = {
+constexpr MenuLine kEditorMenu[] = {
     Item(Cmd::NEW_LAYOUT, M(Menu::NEW_LAYOUT)),
     Item(Cmd::SAVE_LAYOUT, M(Menu::SAVE_LAYOUT)),
     kSeparator,
