@@ -144,7 +144,6 @@ MyFrame::MyFrame(const wxString& title) {
 #if defined(ZORVEK_3D)
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
-    CreateLostNotice();
     // The textures are made on the canvas's first paint. A sample count the
     // display lacks becomes one it has; a display without multisampling gets
     // a plain visual, and the player's choice stays for another display.
@@ -161,7 +160,6 @@ MyFrame::MyFrame(const wxString& title) {
 
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
-    CreateLostNotice();
     auto* canvas = new My2DCanvas(this, zorvek);
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif
@@ -204,7 +202,10 @@ void MyFrame::CreateLostNotice() {
     };
 }
 
+// Made after the canvas: a window looked up by name finds the canvas first,
+// not a panel of the bar's own.
 void MyFrame::PlaceCanvas(wxWindow* canvas) {
+    CreateLostNotice();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(lostNotice_, wxSizerFlags().Expand());
     column->Add(canvas, wxSizerFlags(1).Expand());

@@ -78,10 +78,11 @@ protected:
     }
 
     // Deals numbered games until one can be played into a lost position
-    // within two removals, and plays them; they are in line.
+    // within two removals, and plays them; they are in line. Easy game 6 of
+    // the default layout is one (searching from 1 takes a minute).
     void PlayIntoALostPosition() {
         line.clear();
-        for (std::uint32_t number = 1; number < 40 && line.empty(); ++number) {
+        for (std::uint32_t number = 6; number < 40 && line.empty(); ++number) {
             Deal(number);
             Line found;
             if (FindLosingLine(zorvek.board, 2, found)) line = found;

@@ -112,7 +112,7 @@ TEST(MenuCommands, EveryEntryReachesItsHandlerAndCheckMarksFollowTheSettings) {
                         return id - firstId < static_cast<int>(list.Size()) && current == list[id - firstId].name;
                     }};
     };
-    auto adds = CaseCancelsAFileChoice();
+    const Case adds = CancelsAFileChoice();
     auto none = [](std::string& current) { return Case{nullptr, [&current] { return current.empty(); }}; };
 
     std::vector<const wxMenuItem*> items;
