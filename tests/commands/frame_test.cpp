@@ -43,14 +43,8 @@ bool MenuChecked(MyFrame* frame, int id) {
     return item != nullptr && item->IsChecked();
 }
 
-// Optional screenshots of the whole screen while a test plays, for a person
-// to look at: set ZORVEK_TEST_SHOTS to a folder.
 void Screenshot(const std::string& name) {
-    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
-    if (folder == nullptr) return;
-    GameWindow::Pump(50);
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    if (!GameWindow::Screenshot(name)) ADD_FAILURE() << "no screenshot " << name;
 }
 
 }  // namespace

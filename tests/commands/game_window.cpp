@@ -1,6 +1,7 @@
 #include "game_window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -124,6 +125,14 @@ void GameWindow::Pump(int milliseconds) {
         }
         wxMilliSleep(2);
     } while (watch.Time() < milliseconds);
+}
+
+bool GameWindow::Screenshot(const std::string& name) {
+    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
+    if (folder == nullptr) return true;
+    Pump(50);
+    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+    return std::system(command.c_str()) == 0;
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {

@@ -103,6 +103,7 @@ TEST_F(LostNoticeTest, LostPositionShowsTheNoticeAndItsUndoButtonReachesAWinnabl
     EXPECT_FALSE(notice->IsShown()) << "not on a fresh deal";
     PlayIntoALostPosition();
     ASSERT_TRUE(GameWindow::WaitFor([notice] { return notice->IsShown(); }));
+    EXPECT_TRUE(GameWindow::Screenshot("lost-notice"));
     const int tilesLeft = zorvek.board.TilesLeft;
     const int back = zorvek.PositionVerdict().undoToWinnable;
     EXPECT_GE(back, 1);
@@ -177,6 +178,7 @@ TEST_F(LostNoticeTest, ShowAWinningMoveHighlightsAFreeMatchingPairOfTheLine) {
     EXPECT_TRUE((pair.a == next.a && pair.b == next.b) || (pair.a == next.b && pair.b == next.a));
     EXPECT_TRUE(zorvek.board.IsHinted(next.a));
     EXPECT_TRUE(zorvek.board.IsHinted(next.b));
+    EXPECT_TRUE(GameWindow::Screenshot("winning-move"));
 
     // Along the line the rest of it stays known: no wait for the solver.
     ASSERT_TRUE(window.RemovePair(next.a, next.b));
