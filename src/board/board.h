@@ -10,6 +10,10 @@
 
 class Sound;
 
+// The three sound effects of play: a tile selected, a pair removed, and a
+// click on a tile that cannot be taken or beside every tile.
+enum SoundEffect : int { kSelectEffect = 0, kRemoveEffect = 1, kBesideEffect = 2 };
+
 // The tiles of the current game and the rules that act on them. The game
 // core owns one; the commands and the views read its fields directly.
 class Board : public LayoutGrid {
@@ -61,7 +65,7 @@ public:
     void RejectPair(int selected, int clicked);
     void ComputeShadows();
     void ResetGameState();
-    void PlayEffect(int kind);  // 0 select, 1 remove, 2 beside
+    void PlayEffect(int kind);  // one of the SoundEffect kinds
 
     // Layout files
     bool LoadLayout();

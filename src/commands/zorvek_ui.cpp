@@ -38,9 +38,9 @@ bool ZorvekUI::StartUp() {
     if (!LoadSettings()) return false;
     if (!InitView()) return false;
     BuildMenus();
-    link.CreateCursor(0, wxCURSOR_ARROW);
-    link.CreateCursor(1, wxCURSOR_ARROWWAIT);
-    link.SetCursor(0);
+    link.CreateCursor(WindowLink::kArrowCursor, wxCURSOR_ARROW);
+    link.CreateCursor(WindowLink::kBusyCursor, wxCURSOR_ARROWWAIT);
+    link.SetCursor(WindowLink::kArrowCursor);
     if (firstRun) ShowMessage(MessageTexts[Message::MesInternetUpdate], kInfo);
     return true;
 }
@@ -89,13 +89,13 @@ void ZorvekUI::OnActivate(bool active) {
 
 void ZorvekUI::OnLeftClick(int x, int y) {
     if (!editorMode && board.Paused) return;
-    link.SetCursor(1);
+    link.SetCursor(WindowLink::kBusyCursor);
     board.HintShown = false;
     const bool wasOver = board.GameOver;
     ClickAt(x, y, false);
     Redraw();
     if (!editorMode) UpdateStatusText();
-    link.SetCursor(0);
+    link.SetCursor(WindowLink::kArrowCursor);
     if (!editorMode && !wasOver && board.GameOver && board.TilesLeft == 0 &&
         ShowMessage(ExtraTexts[Extra::WINNEWGAME], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
         NewGame();
@@ -106,11 +106,11 @@ void ZorvekUI::OnRightClick(int x, int y) {
         Undo();
         return;
     }
-    link.SetCursor(1);
+    link.SetCursor(WindowLink::kBusyCursor);
     board.HintShown = false;
     ClickAt(x, y, true);
     Redraw();
-    link.SetCursor(0);
+    link.SetCursor(WindowLink::kArrowCursor);
 }
 
 // ---- GAME ----

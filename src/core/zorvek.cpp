@@ -143,18 +143,18 @@ void Zorvek::RestartGame() {
 
 bool Zorvek::OnTileClicked(int tile) {
     if (tile < 0 || tile >= kTileCount) {
-        board.PlayEffect(2);
+        board.PlayEffect(kBesideEffect);
         board.SelectedTile = EmptyCell;
         board.SecondTile = EmptyCell;
         return false;
     }
     if (board.SelectedTile == EmptyCell) {
         if (!board.tiles[tile].free) {
-            board.PlayEffect(2);
+            board.PlayEffect(kBesideEffect);
             return false;
         }
         board.SelectedTile = static_cast<std::uint16_t>(tile);
-        board.PlayEffect(0);
+        board.PlayEffect(kSelectEffect);
         return true;
     }
     board.SecondTile = static_cast<std::uint16_t>(tile);

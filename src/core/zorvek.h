@@ -83,7 +83,6 @@ constexpr char kMusicFilter[] = "*.mid";
 constexpr char kHelpFilter[] = "*.zip";
 constexpr char kSaveFilter[] = "*.zvv";
 
-constexpr char kTextExtension[] = ".txt";
 constexpr char kHelpExtension[] = ".zip";
 constexpr char kSaveExtension[] = ".zvv";
 

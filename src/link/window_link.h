@@ -58,7 +58,8 @@ public:
     void RefreshFrame(bool eraseBackground);
     void UpdateFrame();
 
-    // Cursors: 0 the normal arrow, 1 the arrow with hourglass.
+    // Cursors: kArrowCursor the normal arrow, kBusyCursor the arrow with hourglass.
+    enum CursorKind : int { kArrowCursor = 0, kBusyCursor = 1 };
     void CreateCursor(int k, wxStockCursor stock);
     void SetCursor(int k);
 
