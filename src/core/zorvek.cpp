@@ -317,7 +317,9 @@ void Zorvek::PlayMusic() {
 }
 
 void Zorvek::Shutdown() {
+    // The worker's thread ends here, before the game object and its board go.
     StopSolver();
+    solver_.reset();
     link.Shutdown(editorMode);
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})

@@ -215,7 +215,8 @@ public:
     // stale, and nothing waits for one. A removal along the known winning line
     // (removedA, removedB) keeps the rest of that line instead.
     void PositionChanged(int removedA = -1, int removedB = -1);
-    // Stops the worker and forgets the verdict: at exit, and in the layout editor.
+    // Cancels the search and forgets the verdict, as in the layout editor.
+    // Shutdown also ends the worker's thread.
     void StopSolver();
     // The verdict on the board as it stands; Unknown while SolverBusy().
     const SolverReport& PositionVerdict() const { return verdict_; }

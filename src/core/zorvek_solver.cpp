@@ -52,7 +52,8 @@ void Zorvek::PositionChanged(int removedA, int removedB) {
 }
 
 void Zorvek::StopSolver() {
-    solver_.reset();
+    // Cancelling does not wait for the worker: its thread ends at Shutdown.
+    if (solver_) solver_->Cancel();
     solverPosition_ = 0;
     verdict_ = SolverReport();
     verdictPending_ = false;
