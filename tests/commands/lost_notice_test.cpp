@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include <wx/infobar.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "board/solver.h"
 #include "game_window.h"
 #include "link/command_ids.h"
+
+// Failed comparisons print the verdict's name.
+void PrintTo(SolverVerdict verdict, std::ostream* out) {
+    *out << (verdict == SolverVerdict::Winnable ? "winnable" : verdict == SolverVerdict::Lost ? "lost" : "unknown");
+}
 
 namespace {
 
@@ -151,6 +158,26 @@ TEST_F(LostNoticeTest, TheOptionSwitchesTheNoticeOffAndOn) {
     EXPECT_TRUE(zorvek.preferences.lostNotice);
     EXPECT_TRUE(Checked(window.Frame(), Cmd::LOST_NOTICE));
     EXPECT_TRUE(GameWindow::WaitFor([notice] { return notice->IsShown(); }));
+}
+
+// A verdict that was on its way when the position changed is for a position
+// the board has left: it must not stand for the new one. Here the new one
+// is the layout editor's, which has none.
+TEST_F(LostNoticeTest, AVerdictForAPositionTheBoardLeftIsDropped) {
+    PlayIntoALostPosition();
+    window.Frame()->ProcessCommand(Cmd::UNDO);
+    // The worker decides the winnable position and queues its verdict, which
+    // waits in the queue while no events are handled.
+    wxMilliSleep(1000);
+    window.Frame()->ProcessCommand(Cmd::EDIT_LAYOUT);
+    ASSERT_TRUE(zorvek.editorMode);
+    GameWindow::Pump(300);
+    EXPECT_FALSE(zorvek.SolverBusy());
+    EXPECT_EQ(zorvek.PositionVerdict().verdict, SolverVerdict::Unknown);
+    window.Frame()->ProcessCommand(Cmd::EDIT_LAYOUT);
+    ASSERT_FALSE(zorvek.editorMode);
+    ASSERT_TRUE(WaitForVerdict());
+    EXPECT_NE(zorvek.PositionVerdict().verdict, SolverVerdict::Unknown) << "play has its verdicts again";
 }
 
 // The answer depends on what is known: the move itself when the position is
