@@ -234,6 +234,7 @@ public:
     std::string applicationFolder;
     std::string tileSetsFolder, languageFolder, backgroundsFolder, texturesFolder;
     std::string tileSetFile, languageFile, languageHelpFile, musicFile, backgroundFile, sideTextureFile;
+    std::string languageCode;  // the chosen language file's LANGUAGECODE line, for the toolkit's texts
     FileList languageFiles, tileSetFiles, backgroundFiles, textureFiles, layoutFiles;
     FileList sound1Files, sound2Files, sound3Files, musicFiles;
     std::string MenuTexts[kMenuTextCount];
