@@ -106,7 +106,8 @@ bool GameWindow::Start() {
 bool GameWindow::Close() {
     if (frame_ == nullptr) return false;
     MyFrame* frame = frame_;
-    frame->Close(true);
+    // A test may have closed it already, as the Exit command does.
+    if (wxTopLevelWindows.IndexOf(frame) != wxNOT_FOUND) frame->Close(true);
     const bool gone = WaitFor([frame] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
     MyApp::ShutDownGame();
     shutDown_ = true;
@@ -146,12 +147,12 @@ void GameWindow::Pump(int milliseconds) {
     } while (watch.Time() < milliseconds);
 }
 
-void GameWindow::Screenshot(const std::string& name) {
+bool GameWindow::Screenshot(const std::string& name) {
     const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
-    if (folder == nullptr) return;
+    if (folder == nullptr) return true;
     Pump(50);
     const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    return std::system(command.c_str()) == 0;
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {
