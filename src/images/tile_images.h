@@ -75,6 +75,8 @@ public:
     // kMinFaceSide pixels a side. Load refuses any other picture.
     static bool HoldsAllFaces(const PixelImage& image);
     const PixelImage* LoadedImage() const { return loaded_.get(); }
+    // Lets the loaded image go; the sprites stay. Scaling needs a new one.
+    void ReleaseLoadedImage() { loaded_.reset(); }
 
     // Scales the loaded tile set to fit a window: at most half its width and
     // 3/7 of its height, keeping the aspect, faces a multiple of 2 x 4

@@ -39,6 +39,14 @@ MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& tit
 
 namespace {
 
+std::future<std::unique_ptr<Sound>> MakeSoundPlayerLater() {
+    return std::async(std::launch::async, [name = zorvek.title, make = MyFrame::makeSoundPlayer]() -> std::unique_ptr<Sound> {
+        return make ? make(name) : nullptr;
+    });
+}
+
+std::future<std::unique_ptr<Sound>> preparedPlayer;
+
 // Toolbar, contents panel, print button, shown modally.
 constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
 static_assert(kHelpStyle == 0x40043, "the help window's style");
@@ -120,13 +128,15 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
 wxEND_EVENT_TABLE()
 
+void MyFrame::PrepareSoundPlayer() {
+    if (!preparedPlayer.valid()) preparedPlayer = MakeSoundPlayerLater();
+}
+
 MyFrame::MyFrame(const wxString& title) {
     // Opening the sound device takes about as long as making the window;
     // the player is made on a worker thread meanwhile.
     std::future<std::unique_ptr<Sound>> player =
-        std::async(std::launch::async, [name = zorvek.title, make = makeSoundPlayer]() -> std::unique_ptr<Sound> {
-            return make ? make(name) : nullptr;
-        });
+        preparedPlayer.valid() ? std::move(preparedPlayer) : MakeSoundPlayerLater();
     Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());
     help_ = nullptr;

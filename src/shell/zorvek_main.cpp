@@ -3,11 +3,13 @@
 // display to start on.
 
 #include "shell/my_app.h"
+#include "shell/my_frame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv) {
     const int status = MyApp::ReadCommandLine(argc, argv);
     if (status >= 0) return status;
+    MyFrame::PrepareSoundPlayer();
     return wxEntry(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <future>
 #include <string>
 
+#include "images/encoded_image.h"
 #include "images/pixel_image.h"
 
 class Zorvek2D;
@@ -25,7 +26,13 @@ public:
     // False when the tile set could not be read.
     bool HandTo(Zorvek2D& view);
 
+    // A file as read and as decoded.
+    struct Picture {
+        EncodedImage source;
+        PixelImage image;
+    };
+
 private:
-    std::future<PixelImage> tileSet_;
-    std::future<PixelImage> background_;
+    std::future<Picture> tileSet_;
+    std::future<Picture> background_;
 };

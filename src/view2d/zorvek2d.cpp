@@ -92,6 +92,7 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
 }
 
 bool Zorvek2D::ScaleBackground() {
+    DecodeFullPictures();
     if (!loadedBackground.HasPixels()) return false;
     if (!scaledBackground.Create(canvasWidth, canvasHeight, 3)) return false;
     const bool sameSize =
@@ -110,24 +111,57 @@ bool Zorvek2D::LoadBackground() {
     // An unreadable picture shows the background colour rather than the
     // picture chosen before, which would no longer match the menu.
     scaledBackground.Clear();
-    if (backgroundFile.empty() || !loadedBackground.LoadFromFile(DataFile(backgroundsFolder, backgroundFile)))
+    backgroundSource.Clear();
+    if (backgroundFile.empty() || !backgroundSource.ReadFile(DataFile(backgroundsFolder, backgroundFile)) ||
+        !backgroundSource.Decode(loadedBackground)) {
+        backgroundSource.Clear();
         return false;
+    }
     ScaleBackground();
     return true;
 }
 
 bool Zorvek2D::LoadTileSet() {
-    if (!tileImages.Load(DataFile(tileSetsFolder, tileSetFile))) return false;
+    tileImages.ReleaseLoadedImage();
+    tileSetSource.Clear();
+    EncodedImage source;
+    PixelImage image;
+    if (!source.ReadFile(DataFile(tileSetsFolder, tileSetFile)) || !source.Decode(image) ||
+        !TileImages::HoldsAllFaces(image))
+        return false;
+    tileImages.SetLoadedImage(std::move(image));
+    tileSetSource = std::move(source);
     // Before the first resize there is no canvas size yet; the resize scales.
     RebuildSprites();
     return true;
 }
 
 bool Zorvek2D::RebuildSprites() {
+    DecodeFullPictures();
     CopySpriteSettings();
     const bool ok = tileImages.ScaleForWindow(canvasWidth, canvasHeight);
     RebuildScene();
     return ok;
+}
+
+// Pictures that came without a source (set directly) are never let go.
+bool Zorvek2D::HoldsFullPictures() const {
+    return (tileImages.LoadedImage() && !tileSetSource.Empty()) ||
+           (loadedBackground.HasPixels() && !backgroundSource.Empty());
+}
+
+void Zorvek2D::ReleaseFullPictures() {
+    if (!tileSetSource.Empty()) tileImages.ReleaseLoadedImage();
+    if (!backgroundSource.Empty()) loadedBackground.Clear();
+}
+
+void Zorvek2D::DecodeFullPictures() {
+    if (!tileImages.LoadedImage() && !tileSetSource.Empty()) {
+        PixelImage image;
+        if (tileSetSource.Decode(image) && TileImages::HoldsAllFaces(image))
+            tileImages.SetLoadedImage(std::move(image));
+    }
+    if (!loadedBackground.HasPixels() && !backgroundSource.Empty()) backgroundSource.Decode(loadedBackground);
 }
 
 void Zorvek2D::CopySpriteSettings() {
