@@ -32,6 +32,7 @@ enum {
     kTimeoutMs = 30000,
     kPollMs = 4,
     kSettledMs = 1000,
+    kIdleMs = 3000,
     kMaxSamples = 20000,
 };
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
         if (what[i] == what[changes - 1]) painted = when[i];
 
     long rss, pss;
+    Sleep(kIdleMs);
     ReadMemory(child, &rss, &pss);
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);

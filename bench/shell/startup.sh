@@ -5,7 +5,7 @@
 #   mapped   ms from launch until the main window is mapped;
 #   painted  ms from launch until the window first shows the picture it
 #            settles on: the complete board, or the first frame of the scene;
-#   RSS/PSS  memory once settled, in MiB.
+#   RSS/PSS  memory, idle three seconds after that, in MiB.
 # One Xvfb server (-noreset) serves every run, as a desktop's server would
 # (a fresh server makes every first connection cheaper). Each program starts
 # 5 times, in turn with the others, with the settings a player has after the

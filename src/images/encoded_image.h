@@ -18,12 +18,21 @@ public:
     // size. False (and empty) when it cannot be read or is refused.
     bool ReadFile(const std::string& path);
     // Decodes into `image` (3 bytes per pixel, as PixelImage::LoadFromFile).
-    // False (image empty) when empty or the bytes do not decode.
-    bool Decode(PixelImage& image) const;
+    // False (image empty) when empty or the bytes do not decode. With a
+    // size to cover, a JPEG picture is decoded at the smallest of 1/1, 1/2,
+    // 1/4 and 1/8 of its size that is still at least that large in both
+    // directions (the decoder's own scaling, far cheaper than decoding all
+    // of it to scale it down afterwards); other kinds at their full size.
+    bool Decode(PixelImage& image, int coverWidth = 0, int coverHeight = 0) const;
     bool Empty() const { return bytes_.empty(); }
     void Clear();
+    // The picture's full size, as its header declares it.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
 private:
     std::string bytes_;
     int type_ = 0;  // the toolkit's reader for the bytes
+    int width_ = 0;
+    int height_ = 0;
 };

@@ -61,20 +61,35 @@ bool EncodedImage::ReadFile(const std::string& path) {
         return false;
     }
     type_ = known->type;
+    width_ = header.width;
+    height_ = header.height;
     return true;
 }
 
 void EncodedImage::Clear() {
     bytes_ = std::string();
-    type_ = 0;
+    type_ = width_ = height_ = 0;
 }
 
-bool EncodedImage::Decode(PixelImage& pixels) const {
+bool EncodedImage::Decode(PixelImage& pixels, int coverWidth, int coverHeight) const {
     pixels.Clear();
     if (bytes_.empty()) {
         return false;
     }
     wxImage image;
+    if (type_ == wxBITMAP_TYPE_JPEG && coverWidth > 0 && coverHeight > 0) {
+        // The reader picks the largest power-of-two reduction whose result
+        // fits the given maximum: give it exactly the one that still covers.
+        int reduction = 1;
+        while (reduction < 8 && (width_ + 2 * reduction - 1) / (2 * reduction) >= coverWidth &&
+               (height_ + 2 * reduction - 1) / (2 * reduction) >= coverHeight) {
+            reduction *= 2;
+        }
+        if (reduction > 1) {
+            image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (width_ + reduction - 1) / reduction);
+            image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (height_ + reduction - 1) / reduction);
+        }
+    }
     {
         wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
         wxMemoryInputStream stream(bytes_.data(), bytes_.size());

@@ -2,6 +2,7 @@
 #include "base/wx_utf8.h"
 #include "base/paths.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -10,7 +11,9 @@
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
@@ -158,14 +161,19 @@ MyFrame::MyFrame(const wxString& title) {
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
-    // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there.
-    auto images = std::make_shared<ImagePreload>(
-        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
-
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    // The pictures are read while the window is built and shown, and drawn
+    // as soon as they are there; the background just large enough for the
+    // canvas the stored window size leaves below the bars.
+    int bars = 0;
+    for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
+                          static_cast<wxWindow*>(GetStatusBar())})
+        if (bar) bars += bar->GetBestSize().y;
+    auto images = std::make_shared<ImagePreload>(
+        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
+        zorvek.link.Width(), std::max(zorvek.link.Height() - bars, 0));
     auto* canvas = new My2DCanvas(this, zorvek);
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif

@@ -6,13 +6,14 @@
 
 namespace {
 
-std::future<ImagePreload::Picture> ReadLater(const std::string& path) {
+std::future<ImagePreload::Picture> ReadLater(const std::string& path, int coverWidth = 0, int coverHeight = 0) {
     // At the priority of the thread that builds the window: the board is
     // only complete with the pictures, and on a busy machine a reader put
     // below everything else would make the player wait for it.
-    return std::async(std::launch::async, [path] {
+    return std::async(std::launch::async, [path, coverWidth, coverHeight] {
         ImagePreload::Picture picture;
-        if (!path.empty() && !(picture.source.ReadFile(path) && picture.source.Decode(picture.image))) {
+        if (!path.empty() &&
+            !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, coverWidth, coverHeight))) {
             picture.source.Clear();
             picture.image.Clear();
         }
@@ -22,8 +23,9 @@ std::future<ImagePreload::Picture> ReadLater(const std::string& path) {
 
 }  // namespace
 
-ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath)
-    : tileSet_(ReadLater(tileSetPath)), background_(ReadLater(backgroundPath)) {}
+ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int windowWidth,
+                           int windowHeight)
+    : tileSet_(ReadLater(tileSetPath)), background_(ReadLater(backgroundPath, windowWidth, windowHeight)) {}
 
 // A frame closed before the pictures arrived still waits for its readers.
 ImagePreload::~ImagePreload() = default;

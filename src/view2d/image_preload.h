@@ -16,8 +16,12 @@ class Zorvek2D;
 
 class ImagePreload {
 public:
-    // Starts reading both files; an empty path reads nothing.
-    ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath);
+    // Starts reading both files; an empty path reads nothing. A JPEG
+    // background is decoded just large enough to cover a canvas of
+    // windowWidth x windowHeight (0: at its full size), for the window
+    // cannot show more; a larger canvas has the view decode it again.
+    ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int windowWidth = 0,
+                 int windowHeight = 0);
     ~ImagePreload();
 
     // Waits for both and gives them to the view as LoadTileSet and

@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <wx/defs.h>
 
 #include "images/resampler.h"
@@ -113,7 +117,7 @@ bool Zorvek2D::LoadBackground() {
     scaledBackground.Clear();
     backgroundSource.Clear();
     if (backgroundFile.empty() || !backgroundSource.ReadFile(DataFile(backgroundsFolder, backgroundFile)) ||
-        !backgroundSource.Decode(loadedBackground)) {
+        !backgroundSource.Decode(loadedBackground, canvasWidth, canvasHeight)) {
         backgroundSource.Clear();
         return false;
     }
@@ -151,8 +155,14 @@ bool Zorvek2D::HoldsFullPictures() const {
 }
 
 void Zorvek2D::ReleaseFullPictures() {
+    if (!HoldsFullPictures()) return;
     if (!tileSetSource.Empty()) tileImages.ReleaseLoadedImage();
     if (!backgroundSource.Empty()) loadedBackground.Clear();
+#if defined(__GLIBC__)
+    // The pictures were decoded on reader threads, into their own heaps,
+    // and the allocator keeps what they freed for later: hand it back.
+    malloc_trim(0);
+#endif
 }
 
 void Zorvek2D::DecodeFullPictures() {
@@ -161,7 +171,12 @@ void Zorvek2D::DecodeFullPictures() {
         if (tileSetSource.Decode(image) && TileImages::HoldsAllFaces(image))
             tileImages.SetLoadedImage(std::move(image));
     }
-    if (!loadedBackground.HasPixels() && !backgroundSource.Empty()) backgroundSource.Decode(loadedBackground);
+    // A background decoded reduced for a smaller canvas is decoded again
+    // when the canvas outgrows it.
+    const bool tooSmall = loadedBackground.Width() < std::min(canvasWidth, backgroundSource.Width()) ||
+                          loadedBackground.Height() < std::min(canvasHeight, backgroundSource.Height());
+    if (!backgroundSource.Empty() && (!loadedBackground.HasPixels() || tooSmall))
+        backgroundSource.Decode(loadedBackground, canvasWidth, canvasHeight);
 }
 
 void Zorvek2D::CopySpriteSettings() {
