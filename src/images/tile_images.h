@@ -75,6 +75,8 @@ public:
     // kMinFaceSide pixels a side. Load refuses any other picture.
     static bool HoldsAllFaces(const PixelImage& image);
     const PixelImage* LoadedImage() const { return loaded_.get(); }
+    // Lets the loaded image go; the sprites stay. Scaling needs a new one.
+    void ReleaseLoadedImage() { loaded_.reset(); }
 
     // Size of the whole scaled tile set.
     struct SetSize {

@@ -2,6 +2,7 @@
 #include "base/wx_utf8.h"
 #include "base/paths.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -12,7 +13,9 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
@@ -40,6 +43,14 @@ MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& tit
 };
 
 namespace {
+
+std::future<std::unique_ptr<Sound>> MakeSoundPlayerLater() {
+    return std::async(std::launch::async, [name = zorvek.title, make = MyFrame::makeSoundPlayer]() -> std::unique_ptr<Sound> {
+        return make ? make(name) : nullptr;
+    });
+}
+
+std::future<std::unique_ptr<Sound>> preparedPlayer;
 
 // Toolbar, contents panel, print button, shown modally.
 constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
@@ -124,13 +135,15 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
 wxEND_EVENT_TABLE()
 
+void MyFrame::PrepareSoundPlayer() {
+    if (!preparedPlayer.valid()) preparedPlayer = MakeSoundPlayerLater();
+}
+
 MyFrame::MyFrame(const wxString& title) {
     // Opening the sound device takes about as long as making the window;
     // the player is made on a worker thread meanwhile.
     std::future<std::unique_ptr<Sound>> player =
-        std::async(std::launch::async, [name = zorvek.title, make = makeSoundPlayer]() -> std::unique_ptr<Sound> {
-            return make ? make(name) : nullptr;
-        });
+        preparedPlayer.valid() ? std::move(preparedPlayer) : MakeSoundPlayerLater();
     Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());
     help_ = nullptr;
@@ -152,14 +165,21 @@ MyFrame::MyFrame(const wxString& title) {
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
-    // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there.
-    auto images = std::make_shared<ImagePreload>(
-        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
-
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
+    // The pictures are read while the window is built and shown, and drawn
+    // as soon as they are there; the background just large enough for the
+    // canvas the stored window size leaves below the bars, in the screen's
+    // own pixels.
+    int bars = 0;
+    for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
+                          static_cast<wxWindow*>(GetStatusBar())})
+        if (bar) bars += bar->GetBestSize().y;
+    auto images = std::make_shared<ImagePreload>(
+        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
+        static_cast<int>(zorvek.link.Width() * GetContentScaleFactor()),
+        static_cast<int>(std::max(zorvek.link.Height() - bars, 0) * GetContentScaleFactor()));
     auto* canvas = new My2DCanvas(this, zorvek);
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif

@@ -39,6 +39,10 @@ public:
     // thread while the window is built. Tests put a player of their own here.
     using SoundPlayerFactory = std::function<std::unique_ptr<Sound>(const std::string& title)>;
     static SoundPlayerFactory makeSoundPlayer;
+    // Starts making the player at once, for the next frame to take: the
+    // programs call it before the toolkit starts, whose start-up then hides
+    // the loading of the sound libraries and the opening of the device.
+    static void PrepareSoundPlayer();
 
 private:
     void CreateStatusLine();

@@ -19,6 +19,10 @@ wxBEGIN_EVENT_TABLE(My2DCanvas, wxPanel)
     EVT_RIGHT_UP(My2DCanvas::OnRightUp)
 wxEND_EVENT_TABLE()
 
+namespace {
+constexpr int kReleaseAfterMs = 1500;
+}
+
 My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), game_(game) {
     // Every paint covers the whole window with the back buffer: letting the
@@ -26,6 +30,7 @@ My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    releaseTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { game_.ReleaseFullPictures(); });
 }
 
 void My2DCanvas::OnPaint(wxPaintEvent& event) {
@@ -40,6 +45,7 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
         const wxBitmap bitmap(image, wxBITMAP_SCREEN_DEPTH, game_.contentScale);
         if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
     }
+    if (game_.HoldsFullPictures()) releaseTimer_.StartOnce(kReleaseAfterMs);
     event.Skip();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 class Zorvek2D;
 
@@ -42,6 +43,9 @@ private:
     wxPoint InBackBuffer(const wxMouseEvent& event) const;
 
     Zorvek2D& game_;
+    // Lets the full-size pictures go once the canvas has kept one size for
+    // a moment: a window being resized needs them at every step.
+    wxTimer releaseTimer_;
 
     wxDECLARE_CLASS(My2DCanvas);
     wxDECLARE_EVENT_TABLE();

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <wx/defs.h>
 
 #include "images/resampler.h"
@@ -112,6 +116,7 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
 int Zorvek2D::ToPhysical(int units) const { return static_cast<int>(std::lround(units * contentScale)); }
 
 bool Zorvek2D::ScaleBackground() {
+    DecodeFullPictures();
     if (!loadedBackground.HasPixels()) return false;
     if (!scaledBackground.Create(canvasWidth, canvasHeight, 3)) return false;
     const bool sameSize =
@@ -130,24 +135,68 @@ bool Zorvek2D::LoadBackground() {
     // An unreadable picture shows the background colour rather than the
     // picture chosen before, which would no longer match the menu.
     scaledBackground.Clear();
-    if (backgroundFile.empty() || !loadedBackground.LoadFromFile(DataFile(backgroundsFolder, backgroundFile)))
+    backgroundSource.Clear();
+    if (backgroundFile.empty() || !backgroundSource.ReadFile(DataFile(backgroundsFolder, backgroundFile)) ||
+        !backgroundSource.Decode(loadedBackground, canvasWidth, canvasHeight)) {
+        backgroundSource.Clear();
         return false;
+    }
     ScaleBackground();
     return true;
 }
 
 bool Zorvek2D::LoadTileSet() {
-    if (!tileImages.Load(DataFile(tileSetsFolder, tileSetFile))) return false;
+    tileImages.ReleaseLoadedImage();
+    tileSetSource.Clear();
+    EncodedImage source;
+    PixelImage image;
+    if (!source.ReadFile(DataFile(tileSetsFolder, tileSetFile)) || !source.Decode(image) ||
+        !TileImages::HoldsAllFaces(image))
+        return false;
+    tileImages.SetLoadedImage(std::move(image));
+    tileSetSource = std::move(source);
     // Before the first resize there is no canvas size yet; the resize scales.
     RebuildSprites();
     return true;
 }
 
 bool Zorvek2D::RebuildSprites() {
+    DecodeFullPictures();
     CopySpriteSettings();
     const bool ok = ScaleTileSet();
     PlaceSprites();
     return ok;
+}
+
+// Pictures that came without a source (set directly) are never let go.
+bool Zorvek2D::HoldsFullPictures() const {
+    return (tileImages.LoadedImage() && !tileSetSource.Empty()) ||
+           (loadedBackground.HasPixels() && !backgroundSource.Empty());
+}
+
+void Zorvek2D::ReleaseFullPictures() {
+    if (!HoldsFullPictures()) return;
+    if (!tileSetSource.Empty()) tileImages.ReleaseLoadedImage();
+    if (!backgroundSource.Empty()) loadedBackground.Clear();
+#if defined(__GLIBC__)
+    // The pictures were decoded on reader threads, into their own heaps,
+    // and the allocator keeps what they freed for later: hand it back.
+    malloc_trim(0);
+#endif
+}
+
+void Zorvek2D::DecodeFullPictures() {
+    if (!tileImages.LoadedImage() && !tileSetSource.Empty()) {
+        PixelImage image;
+        if (tileSetSource.Decode(image) && TileImages::HoldsAllFaces(image))
+            tileImages.SetLoadedImage(std::move(image));
+    }
+    // A background decoded reduced for a smaller canvas is decoded again
+    // when the canvas outgrows it.
+    const bool tooSmall = loadedBackground.Width() < std::min(canvasWidth, backgroundSource.Width()) ||
+                          loadedBackground.Height() < std::min(canvasHeight, backgroundSource.Height());
+    if (!backgroundSource.Empty() && (!loadedBackground.HasPixels() || tooSmall))
+        backgroundSource.Decode(loadedBackground, canvasWidth, canvasHeight);
 }
 
 void Zorvek2D::CopySpriteSettings() {

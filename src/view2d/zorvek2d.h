@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "core/zorvek.h"
+#include "images/encoded_image.h"
 #include "images/pixel_image.h"
 #include "images/tile_images.h"
 
@@ -72,8 +73,15 @@ public:
 
     PixelImage backBuffer;        // RGB, the canvas size; empty before the first resize
     PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
-    PixelImage loadedBackground;  // as read from its file
+    PixelImage loadedBackground;  // as read from its file; see ReleaseFullPictures
     TileImages tileImages;
+    // The tile set and background files as read, still compressed. Once
+    // scaled, the full-size pictures can go (ReleaseFullPictures): the next
+    // resize or sprite rebuild decodes them again from here.
+    EncodedImage tileSetSource;
+    EncodedImage backgroundSource;
+    bool HoldsFullPictures() const;
+    void ReleaseFullPictures();
 
     // Milliseconds since the removal effect started. Empty: the core's
     // stopwatch. Tests set it to run the fade on a clock of their own.
@@ -95,6 +103,7 @@ private:
     void CopySpriteSettings();
     // Window units (the toolkit's sizes, the settings) to physical pixels.
     int ToPhysical(int units) const;
+    void DecodeFullPictures();
     void DrawEditor();
     void ClickInEditor(int x, int y, bool remove);
 };

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -328,6 +330,40 @@ TEST_F(Renderer, BackgroundPictureOrColour) {
     EXPECT_EQ(At(3, 3), (PixelRgba{0, 160, 0, 255}));
     game.ResizeCanvas(800, 600);
     EXPECT_FALSE(game.scaledBackground.HasPixels());
+}
+
+// Once scaled, the full-size pictures are let go; a resize decodes them
+// again from the files' bytes kept in memory, even when the files have
+// gone meanwhile, and draws exactly what the kept pictures would have.
+TEST_F(Renderer, ReleasedFullPicturesComeBackForAResize) {
+    for (const char* name : {"Numbers.png", "Fujiyama.jpg"}) {
+        const std::string from = DataFolder() + (name[0] == 'N' ? "Tilesets/" : "Backgrounds/") + name;
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream(folder_ + name, std::ios::binary) << in.rdbuf();
+    }
+    game.tileSetsFolder = game.backgroundsFolder = folder_;
+    game.tileSetFile = "Numbers.png";
+    game.backgroundFile = "Fujiyama.jpg";
+    ASSERT_TRUE(game.LoadTileSet());
+    ASSERT_TRUE(game.LoadBackground());
+    game.ResizeCanvas(640, 480);
+    ASSERT_TRUE(game.DrawBoard());
+    const PixelImage kept = game.backBuffer.Clone();
+
+    game.ResizeCanvas(800, 600);
+    EXPECT_TRUE(game.HoldsFullPictures());
+    game.ReleaseFullPictures();
+    EXPECT_FALSE(game.HoldsFullPictures());
+    EXPECT_EQ(game.tileImages.LoadedImage(), nullptr);
+    EXPECT_FALSE(game.loadedBackground.HasPixels());
+    std::remove((folder_ + "Numbers.png").c_str());
+    std::remove((folder_ + "Fujiyama.jpg").c_str());
+
+    game.ResizeCanvas(640, 480);
+    ASSERT_TRUE(game.DrawBoard());
+    ASSERT_EQ(game.backBuffer.Width(), kept.Width());
+    EXPECT_EQ(std::memcmp(game.backBuffer.Pixels(), kept.Pixels(), kept.Size()), 0)
+        << "the picture differs from the one drawn with the full pictures kept";
 }
 
 TEST_F(Renderer, ATileSetThatCannotBeReadKeepsTheSprites) {
