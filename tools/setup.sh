@@ -41,6 +41,26 @@ export CCACHE_BASEDIR="$root"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
+# run_suite FOLDER [NAME=VALUE...] runs every test of one build folder on a
+# virtual display (GUI tests are marked to run one at a time), with those
+# variables set, and prints ctest's summary; false when a test failed.
+run_suite() {
+    (
+        cd "$1"
+        shift
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+            env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@" \
+            ctest --output-on-failure -j"$jobs" </dev/null | tee ctest.log || true
+        # ctest's own exit status is lost in the pipe; its summary tells it.
+        summary=$(grep -E "tests passed|tests failed" ctest.log | tail -n 1)
+        echo "$1: $summary"
+        case "$summary" in
+        "100% tests passed"*) ;;
+        *) exit 1 ;;
+        esac
+    )
+}
+
 case "$mode" in
 build)
     ;;
@@ -54,28 +74,20 @@ run)
     exit 1
     ;;
 test)
-    # The rules and file readers once more under the sanitizers.
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVEK_SANITIZE=ON \
-        -DZORVEK_WITH_GUI=OFF -DZORVEK_BENCH=OFF
-    cmake --build build-asan -j"$jobs"
-    (cd build-asan && ctest --output-on-failure -j"$jobs" </dev/null)
-    # Every fuzz target for half a minute from its seeds, so that none rots.
-    tools/fuzz.sh all 30 </dev/null
-    # Everything, GUI tests included, on a virtual display. GUI tests are
-    # marked to run one at a time.
-    cd build
     status=0
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-        ctest --output-on-failure -j"$jobs" </dev/null | tee ctest.log || status=1
-    # ctest's own exit status is lost in the pipe; its summary tells it.
-    summary=$(grep -E "tests passed|tests failed" ctest.log | tail -n 1)
-    case "$summary" in
-    "100% tests passed"*) ;;
-    *) status=1 ;;
-    esac
-    echo "$summary"
-    cd "$root"
+    # The whole suite, GUI tests included, once more under the address and
+    # undefined-behaviour sanitizers. Leaks inside the toolkit's and the
+    # system's own libraries are set aside by tools/lsan.supp, one
+    # commented entry each.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVEK_SANITIZE=ON -DZORVEK_BENCH=OFF
+    cmake --build build-asan -j"$jobs"
+    run_suite build-asan ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS=suppressions="$root/tools/lsan.supp":print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 || status=1
+    # Every fuzz target for half a minute from its seeds, so that none rots.
+    tools/fuzz.sh all 30 </dev/null || status=1
+    # Everything, as it ships.
+    run_suite build || status=1
     # The game installed, moved and packaged, as a player gets it.
     tools/install_check.sh build || status=1
     exit "$status"

@@ -78,6 +78,9 @@ public:
     void NewGame(std::uint32_t number);
     bool Deal(int count, const std::uint8_t faces[kTileCount]);
     bool Shuffle(int count);
+    // The last easy-mode shuffle search ran out of steps and gave up: the
+    // shuffle was refused without an answer, rather than left to run on.
+    bool ShuffleSearchGaveUp() const { return solverGaveUp_; }
     bool SolveFrom(int remaining, int position);
     void Restart();
     bool Undo();

@@ -145,12 +145,19 @@ void ZorvekUI::Hint() {
 }
 
 void ZorvekUI::Undo() {
-    if (!board.Undo()) ShowMessage(MessageTexts[Message::MesUndo], kInfo);
+    if (!TakeBack(1)) ShowMessage(MessageTexts[Message::MesUndo], kInfo);
+}
+
+bool ZorvekUI::TakeBack(int moves) {
+    int taken = 0;
+    while (taken < moves && board.Undo()) ++taken;
     board.ComputeFreeTiles();
     board.ComputeShadows();
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    if (taken > 0) PositionChanged();
+    return taken > 0;
 }
 
 void ZorvekUI::Redo() {
@@ -158,7 +165,44 @@ void ZorvekUI::Redo() {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    PositionChanged();
     CheckWin();
+}
+
+void ZorvekUI::UndoToWinnable() {
+    const SolverReport& verdict = PositionVerdict();
+    if (editorMode || verdict.verdict != SolverVerdict::Lost || verdict.undoToWinnable <= 0) return;
+    TakeBack(verdict.undoToWinnable);
+}
+
+void ZorvekUI::ShowWinningMove() {
+    if (editorMode || board.Paused || board.TilesLeft == 0) return;
+    const SolverReport& verdict = PositionVerdict();
+    if (SolverBusy()) {
+        ShowMessage(ExtraTexts[Extra::MesSolverBusy], kInfo);
+        return;
+    }
+    if (verdict.verdict == SolverVerdict::Lost) {
+        ShowMessage(ExtraTexts[Extra::MesSolverLost], kInfo);
+        return;
+    }
+    // The hint highlight shows the pair: it points at an entry of the pair list.
+    if (verdict.verdict == SolverVerdict::Winnable && !verdict.moves.empty()) {
+        const SolverMove move = verdict.moves.front();
+        board.FindPairs(false);
+        for (int i = 0; i < board.pairCount; ++i) {
+            const TilePair& pair = board.pairs[i];
+            if ((pair.a == move.a && pair.b == move.b) || (pair.a == move.b && pair.b == move.a)) {
+                if (board.HintsUsed < kMaxGameCounter) board.HintsUsed += 1;
+                board.HintIndex = i;
+                board.HintShown = true;
+                Redraw();
+                UpdateStatusText();
+                return;
+            }
+        }
+    }
+    ShowMessage(ExtraTexts[Extra::MesSolverUnknown], kInfo);
 }
 
 void ZorvekUI::PlayGameNumber() {
@@ -176,6 +220,7 @@ void ZorvekUI::Shuffle() {
         board.SelectedTile = board.SecondTile = EmptyCell;
         board.FindPairs(false);
         board.SelectedTile = board.SecondTile = EmptyCell;
+        PositionChanged();
     } else {
         ShowMessage(MessageTexts[Message::MesNoShuffle], kInfo);
     }
@@ -207,6 +252,12 @@ void ZorvekUI::ToggleShadows() {
 void ZorvekUI::ToggleMessageWhenLose() {
     messageBoxWhenLose = !messageBoxWhenLose;
     link.Check(Cmd::MSG_WHEN_LOSE, messageBoxWhenLose);
+}
+
+void ZorvekUI::ToggleLostNotice() {
+    preferences.lostNotice = !preferences.lostNotice;
+    link.Check(Cmd::LOST_NOTICE, preferences.lostNotice);
+    UpdateLostNotice();
 }
 
 void ZorvekUI::ChooseLanguage(int id) {

@@ -1,4 +1,5 @@
 // The one place where pixel code meets the toolkit: wxImage reads the files.
+#include "images/encoded_image.h"
 #include "images/pixel_image.h"
 #include "base/wx_utf8.h"
 
@@ -27,7 +28,7 @@ constexpr KnownEnding kEndings[] = {
 
 }  // namespace
 
-bool PixelImage::LoadFromFile(const std::string& path) {
+bool EncodedImage::ReadFile(const std::string& path) {
     Clear();
     if (path.size() <= 4) {
         return false;
@@ -53,29 +54,63 @@ bool PixelImage::LoadFromFile(const std::string& path) {
     }
     // The file is read once, into memory: its header is judged before the
     // toolkit sees it, and what the toolkit decodes is what was judged.
-    std::string bytes;
     ImageHeader header;
-    if (!ReadRegularFile(path, bytes, kMaxImageFileBytes) || !ReadImageHeader(bytes, known->ending, header) ||
+    if (!ReadRegularFile(path, bytes_, kMaxImageFileBytes) || !ReadImageHeader(bytes_, known->ending, header) ||
         !IsImageSizeAllowed(header)) {
-        return false;
-    }
-    wxImage image;
-    {
-        wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
-        if (!image.LoadFile(stream, known->type) || !image.IsOk()) {
-            return false;
-        }
-    }
-    bytes = std::string();
-    const unsigned char* rgb = image.GetData();
-    if (rgb == nullptr || !Create(image.GetWidth(), image.GetHeight(), 3)) {
         Clear();
         return false;
     }
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(Row(y), rgb + static_cast<std::ptrdiff_t>(y) * stride_,
-                    static_cast<std::size_t>(stride_));
+    type_ = known->type;
+    width_ = header.width;
+    height_ = header.height;
+    return true;
+}
+
+void EncodedImage::Clear() {
+    bytes_ = std::string();
+    type_ = width_ = height_ = 0;
+}
+
+bool EncodedImage::Decode(PixelImage& pixels, int coverWidth, int coverHeight) const {
+    pixels.Clear();
+    if (bytes_.empty()) {
+        return false;
+    }
+    wxImage image;
+    if (type_ == wxBITMAP_TYPE_JPEG && coverWidth > 0 && coverHeight > 0) {
+        // The reader picks the largest power-of-two reduction whose result
+        // fits the given maximum: give it exactly the one that still covers.
+        int reduction = 1;
+        while (reduction < 8 && (width_ + 2 * reduction - 1) / (2 * reduction) >= coverWidth &&
+               (height_ + 2 * reduction - 1) / (2 * reduction) >= coverHeight) {
+            reduction *= 2;
+        }
+        if (reduction > 1) {
+            image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (width_ + reduction - 1) / reduction);
+            image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (height_ + reduction - 1) / reduction);
+        }
+    }
+    {
+        wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
+        wxMemoryInputStream stream(bytes_.data(), bytes_.size());
+        if (!image.LoadFile(stream, static_cast<wxBitmapType>(type_)) || !image.IsOk()) {
+            return false;
+        }
+    }
+    const unsigned char* rgb = image.GetData();
+    if (rgb == nullptr || !pixels.Create(image.GetWidth(), image.GetHeight(), 3)) {
+        pixels.Clear();
+        return false;
+    }
+    for (int y = 0; y < pixels.Height(); ++y) {
+        std::memcpy(pixels.Row(y), rgb + static_cast<std::ptrdiff_t>(y) * pixels.Stride(),
+                    static_cast<std::size_t>(pixels.Stride()));
     }
     return true;
+}
+
+bool PixelImage::LoadFromFile(const std::string& path) {
+    Clear();
+    EncodedImage encoded;
+    return encoded.ReadFile(path) && encoded.Decode(*this);
 }

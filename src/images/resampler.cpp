@@ -4,15 +4,19 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "images/resample_kernels.h"
+#include "images/work_pool.h"
 
 using resample_detail::AxisTable;
 
 namespace {
+
+// Below this many output pixels (a 256 x 256 picture) one thread does it all.
+constexpr long long kMinWorkForHelpers = 256 * 256;
+constexpr int kBandsPerThread = 3;
+constexpr int kMinBandRows = 48;
 
 struct Contributor {
     int offset;  // unmirrored position j; the source pixel is Mirror(j)
@@ -301,43 +305,23 @@ bool RescalePlanned(const Resample::Filter& filter, int threads, const PixelImag
     // Room for the 4-byte stores of 3-byte pixels and for 32-byte reads.
     plan.tempStride = RoundUp(destination.Stride() + 1, 32);
 
-    // Small images are not worth a thread; large ones split their rows.
+    // Small images are not worth waking a helper. Large ones split their
+    // rows into a few bands per thread, taken by whichever thread is free:
+    // on a busy machine the calling thread takes over the bands of a helper
+    // that gets no time. Each band filters again the few source rows it
+    // shares with the band above, so bands are kept tall.
     const long long work = static_cast<long long>(destination.Width()) * destination.Height();
-    int parts = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    parts = std::clamp(parts, 1, 8);
-    if (work < 256 * 256) {
-        parts = 1;
-    }
-    parts = std::min(parts, destination.Height());
-
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(parts));  // no reallocation once threads run
-    std::vector<char> results(static_cast<std::size_t>(parts), 1);
+    WorkPool& pool = WorkPool::Shared();
+    const int threadCount = threads > 0 ? threads : pool.Helpers() + 1;
     const int height = destination.Height();
-    int started = 1;
-    for (int p = 1; p < parts; ++p) {
-        const int begin = height * p / parts;
-        const int end = height * (p + 1) / parts;
-        try {
-            helpers.emplace_back([&plan, &results, p, begin, end] {
-                results[static_cast<std::size_t>(p)] = RunPart(plan, begin, end) ? 1 : 0;
-            });
-            ++started;
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: do the rest here
-        }
+    int bands = 1;
+    if (threadCount > 1 && work >= kMinWorkForHelpers) {
+        bands = std::min(threadCount * kBandsPerThread, height / kMinBandRows);
+        bands = std::max(bands, 1);
     }
-    bool ok = RunPart(plan, 0, height * 1 / parts);
-    if (started < parts) {
-        ok = RunPart(plan, height * started / parts, height) && ok;
-    }
-    for (std::thread& t : helpers) {
-        t.join();
-    }
-    for (int p = 1; p < started; ++p) {
-        ok = ok && results[static_cast<std::size_t>(p)] != 0;
-    }
-    return ok;
+    return pool.Run(bands, threadCount - 1, [&plan, height, bands](int band) {
+        return RunPart(plan, height * band / bands, height * (band + 1) / bands);
+    });
 }
 
 }  // namespace

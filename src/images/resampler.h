@@ -13,8 +13,9 @@
 //
 // Runs on every window resize and tile set change, so it is built for
 // speed: fixed-point weights, SIMD passes (SSE2, AVX2 where the processor
-// has it) and several threads for large images. Results stay within 2
-// levels of the same filter computed in floats.
+// has it) and, for large images, the helper threads of WorkPool beside the
+// calling thread. Results stay within 2 levels of the same filter computed
+// in floats, and are the same bytes whatever the threads.
 class Resampler {
 public:
     // A type 0-6 (Resample::FilterType); another number leaves no filter,
@@ -36,7 +37,8 @@ public:
     bool Rescale(const PixelImage& source, PixelImage& destination) const;
 
     // Threads for large images: 0 (the default) uses every core, 1 keeps
-    // the work on the calling thread.
+    // the work on the calling thread, n the calling thread and at most
+    // n - 1 helpers.
     void SetThreadCount(int threads) { threads_ = threads < 0 ? 0 : threads; }
 
 private:

@@ -89,6 +89,7 @@ public:
     // path as if the player had chosen it, or nullopt for Cancel. Each preset
     // answers one dialog, which is then not shown.
     void PresetFileChoice(std::optional<std::string> path) { presets_.push_back(std::move(path)); }
+    bool HasPresetFileChoice() const { return !presets_.empty(); }
 
     // "description (pattern)|pattern", the wildcard of the file dialogs.
     static std::string Wildcard(const std::string& description, const std::string& pattern);

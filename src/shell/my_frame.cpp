@@ -2,15 +2,20 @@
 #include "base/wx_utf8.h"
 #include "base/paths.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include "base/zip_limits.h"
 #include "dialogs/about_dlg.h"
@@ -38,6 +43,14 @@ MyFrame::SoundPlayerFactory MyFrame::makeSoundPlayer = [](const std::string& tit
 };
 
 namespace {
+
+std::future<std::unique_ptr<Sound>> MakeSoundPlayerLater() {
+    return std::async(std::launch::async, [name = zorvek.title, make = MyFrame::makeSoundPlayer]() -> std::unique_ptr<Sound> {
+        return make ? make(name) : nullptr;
+    });
+}
+
+std::future<std::unique_ptr<Sound>> preparedPlayer;
 
 // Toolbar, contents panel, print button, shown modally.
 constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
@@ -81,6 +94,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(Cmd::HINT, MyFrame::OnHint)
     EVT_MENU(Cmd::UNDO, MyFrame::OnUndo)
     EVT_MENU(Cmd::REDO, MyFrame::OnRedo)
+    EVT_MENU(Cmd::SHOW_WINNING_MOVE, MyFrame::OnShowWinningMove)
     EVT_MENU(Cmd::PLAY_NUMBER, MyFrame::OnPlayGameNumber)
     EVT_MENU(Cmd::SHUFFLE, MyFrame::OnShuffle)
     EVT_MENU(Cmd::SAVE_GAME, MyFrame::OnSaveGame)
@@ -98,6 +112,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(Cmd::HELP_ABOUT, MyFrame::OnAbout)
     EVT_MENU(Cmd::USE_SOUNDS, MyFrame::OnUseSounds)
     EVT_MENU(Cmd::MSG_WHEN_LOSE, MyFrame::OnMessageWhenLose)
+    EVT_MENU(Cmd::LOST_NOTICE, MyFrame::OnLostNotice)
     EVT_MENU(Cmd::EDIT_LAYOUT, MyFrame::OnEditLayout)
     EVT_MENU(Cmd::NEW_LAYOUT, MyFrame::OnNewLayout)
 #if defined(ZORVEK_3D)
@@ -120,13 +135,15 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
 wxEND_EVENT_TABLE()
 
+void MyFrame::PrepareSoundPlayer() {
+    if (!preparedPlayer.valid()) preparedPlayer = MakeSoundPlayerLater();
+}
+
 MyFrame::MyFrame(const wxString& title) {
     // Opening the sound device takes about as long as making the window;
     // the player is made on a worker thread meanwhile.
     std::future<std::unique_ptr<Sound>> player =
-        std::async(std::launch::async, [name = zorvek.title, make = makeSoundPlayer]() -> std::unique_ptr<Sound> {
-            return make ? make(name) : nullptr;
-        });
+        preparedPlayer.valid() ? std::move(preparedPlayer) : MakeSoundPlayerLater();
     Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());
     help_ = nullptr;
@@ -139,7 +156,7 @@ MyFrame::MyFrame(const wxString& title) {
     InstallHallOfFameDialogs(this, zorvek);
 #if defined(ZORVEK_3D)
     CreateStatusLine();
-    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
     // The textures are made on the canvas's first paint. A sample count the
     // display lacks becomes one it has; a display without multisampling gets
     // a plain visual, and the player's choice stays for another display.
@@ -148,17 +165,25 @@ MyFrame::MyFrame(const wxString& title) {
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
+    CreateStatusLine();
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
     // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there.
+    // as soon as they are there; the background just large enough for the
+    // canvas the stored window size leaves below the bars, in the screen's
+    // own pixels.
+    int bars = 0;
+    for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
+                          static_cast<wxWindow*>(GetStatusBar())})
+        if (bar) bars += bar->GetBestSize().y;
     auto images = std::make_shared<ImagePreload>(
         zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
-
-    CreateStatusLine();
-    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
+        static_cast<int>(zorvek.link.Width() * GetContentScaleFactor()),
+        static_cast<int>(std::max(zorvek.link.Height() - bars, 0) * GetContentScaleFactor()));
     auto* canvas = new My2DCanvas(this, zorvek);
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif
+    PlaceCanvas(canvas);
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
 
@@ -172,6 +197,8 @@ MyFrame::~MyFrame() {
     help_ = nullptr;
     delete timer_;
     timer_ = nullptr;
+    zorvek.showLostNotice = nullptr;
+    zorvek.hideLostNotice = nullptr;
     // The children go after this; nothing they trigger may reach a frame
     // that is half gone. The game core forgets it for good at its shutdown.
     zorvek.link.SetFrame(nullptr);
@@ -181,6 +208,45 @@ void MyFrame::CreateStatusLine() {
     CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
     // Menu help would overwrite the game's status text, which has only one field.
     SetStatusBarPane(-1);
+}
+
+void MyFrame::CreateLostNotice() {
+    lostNotice_ = new wxInfoBar(this, wxID_ANY);
+    // Not skipped: a shuffle that is refused leaves the position, and the
+    // notice, as they were. Any change of the position hides it.
+    lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.UndoToWinnable(); }, Cmd::UNDO_TO_WINNABLE);
+    lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.Shuffle(); }, Cmd::SHUFFLE);
+    zorvek.showLostNotice = [this](int undoMoves) { ShowLostNotice(undoMoves); };
+    zorvek.hideLostNotice = [this] {
+        if (lostNotice_->IsShown()) lostNotice_->Dismiss();
+    };
+}
+
+// Made after the canvas: a window looked up by name finds the canvas first,
+// not a panel of the bar's own.
+void MyFrame::PlaceCanvas(wxWindow* canvas) {
+    CreateLostNotice();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(lostNotice_, wxSizerFlags().Expand());
+    column->Add(canvas, wxSizerFlags(1).Expand());
+    SetSizer(column);
+}
+
+void MyFrame::ShowLostNotice(int undoMoves) {
+    for (const int id : {Cmd::UNDO_TO_WINNABLE, Cmd::SHUFFLE})
+        if (lostNotice_->HasButtonId(id)) lostNotice_->RemoveButton(id);
+    if (undoMoves > 0) {
+        std::string label = zorvek.ExtraTexts[Extra::UNDOTOWINNABLEONE];
+        if (undoMoves > 1) {
+            // Put in by hand: the text comes from a language file.
+            label = zorvek.ExtraTexts[Extra::UNDOTOWINNABLE];
+            const std::size_t at = label.find("%d");
+            if (at != std::string::npos) label.replace(at, 2, std::to_string(undoMoves));
+        }
+        lostNotice_->AddButton(Cmd::UNDO_TO_WINNABLE, FromUtf8(label));
+    }
+    lostNotice_->AddButton(Cmd::SHUFFLE, wxStripMenuCodes(FromUtf8(zorvek.MenuTexts[Menu::SHUFFLE])));
+    lostNotice_->ShowMessage(FromUtf8(zorvek.ExtraTexts[Extra::LOSTPOSITION]), wxICON_INFORMATION);
 }
 
 void MyFrame::OnActivate(wxActivateEvent& event) {
@@ -230,6 +296,7 @@ void MyFrame::OnPauseChrono(wxCommandEvent&) { zorvek.PauseChrono(); }
 void MyFrame::OnHint(wxCommandEvent&) { zorvek.Hint(); }
 void MyFrame::OnUndo(wxCommandEvent&) { zorvek.Undo(); }
 void MyFrame::OnRedo(wxCommandEvent&) { zorvek.Redo(); }
+void MyFrame::OnShowWinningMove(wxCommandEvent&) { zorvek.ShowWinningMove(); }
 void MyFrame::OnPlayGameNumber(wxCommandEvent&) { zorvek.PlayGameNumber(); }
 void MyFrame::OnShuffle(wxCommandEvent&) { zorvek.Shuffle(); }
 void MyFrame::OnSaveGame(wxCommandEvent&) { zorvek.SaveGame(); }
@@ -295,6 +362,7 @@ void MyFrame::OnAbout(wxCommandEvent&) {
 }
 void MyFrame::OnUseSounds(wxCommandEvent&) { zorvek.ToggleSoundEffects(); }
 void MyFrame::OnMessageWhenLose(wxCommandEvent&) { zorvek.ToggleMessageWhenLose(); }
+void MyFrame::OnLostNotice(wxCommandEvent&) { zorvek.ToggleLostNotice(); }
 void MyFrame::OnEditLayout(wxCommandEvent&) { zorvek.EditLayout(); }
 void MyFrame::OnNewLayout(wxCommandEvent&) { zorvek.NewLayout(); }
 

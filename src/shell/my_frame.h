@@ -15,6 +15,7 @@
 #include "commands/zorvek_ui.h"
 
 class wxHtmlHelpController;
+class wxInfoBar;
 class wxTimer;
 
 // The one game object, constructed before the toolkit starts and destroyed
@@ -30,14 +31,25 @@ public:
     // not start).
     wxHtmlHelpController* HelpController() const { return help_; }
     wxTimer* Timer() const { return timer_; }
+    // The bar above the board that tells the player the game can no longer
+    // be won; empty when the game could not start.
+    wxInfoBar* LostNotice() const { return lostNotice_; }
 
     // Makes the sound player from the window title; it runs on a worker
     // thread while the window is built. Tests put a player of their own here.
     using SoundPlayerFactory = std::function<std::unique_ptr<Sound>(const std::string& title)>;
     static SoundPlayerFactory makeSoundPlayer;
+    // Starts making the player at once, for the next frame to take: the
+    // programs call it before the toolkit starts, whose start-up then hides
+    // the loading of the sound libraries and the opening of the device.
+    static void PrepareSoundPlayer();
 
 private:
     void CreateStatusLine();
+    // The lost notice above the canvas, and the sizer that stacks the two.
+    void CreateLostNotice();
+    void PlaceCanvas(wxWindow* canvas);
+    void ShowLostNotice(int undoMoves);
 
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -51,6 +63,7 @@ private:
     void OnHint(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
+    void OnShowWinningMove(wxCommandEvent& event);
     void OnPlayGameNumber(wxCommandEvent& event);
     void OnShuffle(wxCommandEvent& event);
     void OnSaveGame(wxCommandEvent& event);
@@ -68,6 +81,7 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnUseSounds(wxCommandEvent& event);
     void OnMessageWhenLose(wxCommandEvent& event);
+    void OnLostNotice(wxCommandEvent& event);
     void OnEditLayout(wxCommandEvent& event);
     void OnNewLayout(wxCommandEvent& event);
 #if defined(ZORVEK_3D)
@@ -86,6 +100,7 @@ private:
 
     wxHtmlHelpController* help_ = nullptr;
     wxTimer* timer_ = nullptr;
+    wxInfoBar* lostNotice_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

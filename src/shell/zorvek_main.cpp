@@ -4,6 +4,7 @@
 
 #include "core/toolkit_language.h"
 #include "shell/my_app.h"
+#include "shell/my_frame.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     // Before the toolkit or the sound start any thread.
     ReserveToolkitLanguageVariable();
+    MyFrame::PrepareSoundPlayer();
     return wxEntry(argc, argv);
 }

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/regular_file.h"
 #include "sound/midi_check.h"
@@ -66,6 +71,23 @@ bool ReadMidi(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
+// A tune takes the synthesiser a good tenth of a second to load (its
+// soundfont is read anew for every tune), so tunes are read, checked and
+// loaded on a thread of their own, and the caller never waits for that.
+// Every request gets a number; a tune loaded for a request that another has
+// replaced meanwhile (a new tune, no tune, the player's end) is thrown away
+// unheard. The same thread frees the tunes that stopped, so that the
+// synthesiser is only ever built up and torn down on one thread.
+namespace {
+struct Tune {
+    Mix_Music* music = nullptr;
+    std::string bytes;  // the file as checked, and as the synthesiser reads it
+    // A tune that loaded while the music was paused starts on resuming:
+    // started and paused at once, its first buffer could slip out.
+    bool started = false;
+};
+}  // namespace
+
 struct SoundSDL::State {
     // A cached effect is reloaded when its file was replaced on disk, as
     // happens when the player adds a sound under an existing name.
@@ -79,12 +101,25 @@ struct SoundSDL::State {
     bool deviceOpen = false;
     bool midi = false;
     std::map<std::string, Effect> effects;
-    Mix_Music* music = nullptr;
-    std::string musicBytes;  // the file as checked, and as the synthesiser reads it
+
+    // Guarded by musicMutex, as is every mixer call about music.
+    std::mutex musicMutex;
+    std::condition_variable musicWork;  // a request, a tune to free, or the end
+    std::condition_variable musicIdle;  // the loader has nothing left to do
+    std::unique_ptr<Tune> playing;
+    std::vector<std::unique_ptr<Tune>> stopped;  // for the loader to free
+    std::string wanted;                          // path of the tune to load; empty: none
+    unsigned long request = 0;                   // number of the latest request
+    bool loading = false;
     bool musicPaused = false;
+    bool ending = false;
+    std::thread loader;
 
     Mix_Chunk* LoadEffect(const std::string& path);
-    void StopMusic();
+    // Halts the tune that plays and hands it to the loader to free.
+    void StopMusicLocked();
+    void LoadTunes();
+    void EndLoader();
 };
 
 Mix_Chunk* SoundSDL::State::LoadEffect(const std::string& path) {
@@ -123,14 +158,83 @@ Mix_Chunk* SoundSDL::State::LoadEffect(const std::string& path) {
     return cached.chunk;
 }
 
-void SoundSDL::State::StopMusic() {
-    if (music) {
+void SoundSDL::State::StopMusicLocked() {
+    if (playing) {
         Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        music = nullptr;
+        stopped.push_back(std::move(playing));
+        musicWork.notify_one();
     }
-    musicBytes.clear();
     musicPaused = false;
+}
+
+void SoundSDL::State::LoadTunes() {
+    std::unique_lock<std::mutex> lock(musicMutex);
+    for (;;) {
+        musicWork.wait(lock, [this] { return ending || !stopped.empty() || !wanted.empty(); });
+        std::vector<std::unique_ptr<Tune>> done = std::move(stopped);
+        stopped.clear();
+        const std::string path = std::move(wanted);
+        wanted.clear();
+        const unsigned long number = request;
+        const bool stop = ending;
+        loading = !path.empty() && !stop;
+        lock.unlock();
+
+        for (std::unique_ptr<Tune>& tune : done) {
+            Mix_FreeMusic(tune->music);
+        }
+        done.clear();
+        std::unique_ptr<Tune> tune;
+        if (loading) {
+            // The bytes that were checked are the bytes that play, even if
+            // the file changes meanwhile.
+            tune = std::make_unique<Tune>();
+            SDL_RWops* source = ReadMidi(path, tune->bytes)
+                                    ? SDL_RWFromConstMem(tune->bytes.data(), int(tune->bytes.size()))
+                                    : nullptr;
+            tune->music = source ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
+        }
+
+        lock.lock();
+        loading = false;
+        // -1 loops inside the synthesiser without a gap; the finished
+        // callback comes too late for a seamless restart.
+        if (tune && tune->music && number == request && !ending &&
+            (musicPaused || Mix_PlayMusic(tune->music, -1) == 0)) {
+            tune->started = !musicPaused;
+            playing = std::move(tune);
+        }
+        if (tune && tune->music) {
+            lock.unlock();
+            Mix_FreeMusic(tune->music);  // replaced before it could play
+            lock.lock();
+        }
+        if (stop) {
+            musicIdle.notify_all();
+            return;
+        }
+        if (wanted.empty() && stopped.empty()) {
+            musicIdle.notify_all();
+        }
+    }
+}
+
+void SoundSDL::State::EndLoader() {
+    {
+        std::lock_guard<std::mutex> lock(musicMutex);
+        ++request;
+        wanted.clear();
+        StopMusicLocked();
+        ending = true;
+    }
+    musicWork.notify_one();
+    if (loader.joinable()) {
+        loader.join();
+    }
+    for (std::unique_ptr<Tune>& tune : stopped) {
+        Mix_FreeMusic(tune->music);
+    }
+    stopped.clear();
 }
 
 std::vector<std::string> SoundSDL::DefaultSoundFonts() {
@@ -186,7 +290,7 @@ SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& s
 
 SoundSDL::~SoundSDL() {
     if (state_->deviceOpen) {
-        state_->StopMusic();
+        state_->EndLoader();
         Mix_HaltChannel(-1);
         for (auto& entry : state_->effects) {
             Mix_FreeChunk(entry.second.chunk);
@@ -217,41 +321,55 @@ void SoundSDL::PlayWave(const std::string& path) {
 }
 
 void SoundSDL::PlayMusic(const std::string& folder, const std::string& name) {
-    state_->StopMusic();
+    if (!state_->deviceOpen) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(state_->musicMutex);
+    ++state_->request;
+    state_->StopMusicLocked();
+    state_->wanted.clear();
     if (name.empty() || !CanPlayMusic()) {
         return;
     }
-    // The bytes that were checked are the bytes that play, even if the file
-    // changes meanwhile.
-    std::string& bytes = state_->musicBytes;
-    if (!ReadMidi(folder + name, bytes)) {
-        bytes.clear();
-        return;
+    state_->wanted = folder + name;
+    if (!state_->loader.joinable()) {
+        try {
+            state_->loader = std::thread([state = state_.get()] { state->LoadTunes(); });
+        } catch (const std::system_error&) {
+            state_->wanted.clear();  // no thread to be had: no music
+            return;
+        }
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Music* music = source ? Mix_LoadMUSType_RW(source, MUS_MID, 1) : nullptr;
-    // -1 loops inside the synthesiser without a gap; the finished callback
-    // comes too late for a seamless restart.
-    if (music && Mix_PlayMusic(music, -1) == 0) {
-        state_->music = music;
-        return;
-    }
-    if (music) {
-        Mix_FreeMusic(music);
-    }
-    bytes.clear();
+    state_->musicWork.notify_one();
+}
+
+void SoundSDL::WaitForMusic() {
+    std::unique_lock<std::mutex> lock(state_->musicMutex);
+    state_->musicIdle.wait(lock, [this] {
+        return !state_->loader.joinable() || state_->ending ||
+               (!state_->loading && state_->wanted.empty() && state_->stopped.empty());
+    });
 }
 
 void SoundSDL::PauseMusic() {
-    if (state_->music && !state_->musicPaused) {
+    std::lock_guard<std::mutex> lock(state_->musicMutex);
+    if (state_->playing && state_->playing->started && !state_->musicPaused) {
         Mix_PauseMusic();
-        state_->musicPaused = true;
     }
+    state_->musicPaused = true;
 }
 
 void SoundSDL::ResumeMusic() {
-    if (state_->music) {
+    std::lock_guard<std::mutex> lock(state_->musicMutex);
+    State& state = *state_;
+    if (state.playing && state.playing->started) {
         Mix_ResumeMusic();
+    } else if (state.playing) {
+        state.playing->started = Mix_PlayMusic(state.playing->music, -1) == 0;
+        if (!state.playing->started) {
+            state.stopped.push_back(std::move(state.playing));
+            state.musicWork.notify_one();
+        }
     }
-    state_->musicPaused = false;
+    state.musicPaused = false;
 }

@@ -30,6 +30,10 @@ public:
     void PlayMusic(const std::string& folder, const std::string& name) override;
     void PauseMusic() override;
     void ResumeMusic() override;
+    // PlayMusic returns at once and the tune starts once it is loaded, on a
+    // thread of the player's own: this waits until the last tune asked for
+    // plays, or was found unplayable.
+    void WaitForMusic();
 
     // Where Debian's General MIDI soundfont packages put their files.
     static std::vector<std::string> DefaultSoundFonts();

@@ -1,30 +1,31 @@
 #include "view2d/image_preload.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <utility>
 
 #include "view2d/zorvek2d.h"
 
 namespace {
 
-std::future<PixelImage> ReadLater(const std::string& path) {
-    return std::async(std::launch::async, [path] {
-        // Below the thread that builds the window: on a busy machine the
-        // window comes first, the pictures a moment later.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-        PixelImage image;
-        if (!path.empty() && !image.LoadFromFile(path)) image.Clear();
-        return image;
+std::future<ImagePreload::Picture> ReadLater(const std::string& path, int coverWidth = 0, int coverHeight = 0) {
+    // At the priority of the thread that builds the window: the board is
+    // only complete with the pictures, and on a busy machine a reader put
+    // below everything else would make the player wait for it.
+    return std::async(std::launch::async, [path, coverWidth, coverHeight] {
+        ImagePreload::Picture picture;
+        if (!path.empty() &&
+            !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, coverWidth, coverHeight))) {
+            picture.source.Clear();
+            picture.image.Clear();
+        }
+        return picture;
     });
 }
 
 }  // namespace
 
-ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath)
-    : tileSet_(ReadLater(tileSetPath)), background_(ReadLater(backgroundPath)) {}
+ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int windowWidth,
+                           int windowHeight)
+    : tileSet_(ReadLater(tileSetPath)), background_(ReadLater(backgroundPath, windowWidth, windowHeight)) {}
 
 // A frame closed before the pictures arrived still waits for its readers.
 ImagePreload::~ImagePreload() = default;
@@ -32,9 +33,10 @@ ImagePreload::~ImagePreload() = default;
 bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
     if (tileSet_.valid()) {
-        PixelImage tiles = tileSet_.get();
-        if (TileImages::HoldsAllFaces(tiles)) {
-            view.tileImages.SetLoadedImage(std::move(tiles));
+        Picture tiles = tileSet_.get();
+        if (TileImages::HoldsAllFaces(tiles.image)) {
+            view.tileImages.SetLoadedImage(std::move(tiles.image));
+            view.tileSetSource = std::move(tiles.source);
             view.RebuildSprites();
         } else {
             tilesUnreadable = true;
@@ -42,7 +44,9 @@ bool ImagePreload::HandTo(Zorvek2D& view) {
     }
     if (background_.valid()) {
         view.scaledBackground.Clear();
-        view.loadedBackground = background_.get();
+        Picture background = background_.get();
+        view.loadedBackground = std::move(background.image);
+        view.backgroundSource = std::move(background.source);
         view.ScaleBackground();
     }
     view.Redraw();

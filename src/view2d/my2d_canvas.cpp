@@ -19,6 +19,10 @@ wxBEGIN_EVENT_TABLE(My2DCanvas, wxPanel)
     EVT_RIGHT_UP(My2DCanvas::OnRightUp)
 wxEND_EVENT_TABLE()
 
+namespace {
+constexpr int kReleaseAfterMs = 1500;
+}
+
 My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), game_(game) {
     // Every paint covers the whole window with the back buffer: letting the
@@ -26,6 +30,7 @@ My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    releaseTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { game_.ReleaseFullPictures(); });
 }
 
 void My2DCanvas::OnPaint(wxPaintEvent& event) {
@@ -35,9 +40,12 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
         // The image only points at the back buffer (static data): no copy,
         // and wxImage will not free it.
         const wxImage image(buffer.Width(), buffer.Height(), buffer.Pixels(), true);
-        const wxBitmap bitmap(image);
+        // At the canvas's own scale the bitmap covers the window pixel for
+        // pixel instead of being stretched.
+        const wxBitmap bitmap(image, wxBITMAP_SCREEN_DEPTH, game_.contentScale);
         if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
     }
+    if (game_.HoldsFullPictures()) releaseTimer_.StartOnce(kReleaseAfterMs);
     event.Skip();
 }
 
@@ -54,6 +62,7 @@ void My2DCanvas::OnIdle(wxIdleEvent& event) {
 }
 
 void My2DCanvas::OnSize(wxSizeEvent& event) {
+    game_.contentScale = GetContentScaleFactor();
     game_.OnResize();
     game_.Redraw();
     event.Skip();
@@ -62,11 +71,18 @@ void My2DCanvas::OnSize(wxSizeEvent& event) {
 void My2DCanvas::OnEraseBackground(wxEraseEvent&) {}
 
 void My2DCanvas::OnLeftUp(wxMouseEvent& event) {
-    const wxPoint origin = GetClientAreaOrigin();
-    if (onLeftClick) onLeftClick(event.GetX() - origin.x, event.GetY() - origin.y);
+    const wxPoint at = InBackBuffer(event);
+    if (onLeftClick) onLeftClick(at.x, at.y);
 }
 
 void My2DCanvas::OnRightUp(wxMouseEvent& event) {
+    const wxPoint at = InBackBuffer(event);
+    if (onRightClick) onRightClick(at.x, at.y);
+}
+
+wxPoint My2DCanvas::InBackBuffer(const wxMouseEvent& event) const {
     const wxPoint origin = GetClientAreaOrigin();
-    if (onRightClick) onRightClick(event.GetX() - origin.x, event.GetY() - origin.y);
+    const double scale = game_.contentScale;
+    return wxPoint(static_cast<int>((event.GetX() - origin.x) * scale),
+                   static_cast<int>((event.GetY() - origin.y) * scale));
 }

@@ -43,7 +43,9 @@ bool MenuChecked(MyFrame* frame, int id) {
     return item != nullptr && item->IsChecked();
 }
 
-void Screenshot(const std::string& name) { GameWindow::Screenshot(name); }
+void Screenshot(const std::string& name) {
+    if (!GameWindow::Screenshot(name)) ADD_FAILURE() << "no screenshot " << name;
+}
 
 }  // namespace
 
@@ -98,7 +100,7 @@ TEST(GameStartUp, CancelledLanguageChoiceStartsInEnglish) {
     EXPECT_EQ(zorvek.languageFile, "English.txt");
 }
 
-TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
+TEST(GameStartUp, FrameHasOneStatusFieldTwelveToolsAndTheSecondTimer) {
     GameWindow window;
     window.WriteSettings(900, 700);
     ASSERT_TRUE(window.Start());
@@ -118,9 +120,9 @@ TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
         if (!tool->IsSeparator()) ids.push_back(tool->GetId());
     }
-    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,     Cmd::PAUSE_CHRONO, Cmd::HINT,
-                                       Cmd::UNDO,        Cmd::SHUFFLE,      Cmd::USE_SOUNDS,   Cmd::HALL_OF_FAME,
-                                       Cmd::HELP_FILE,   Cmd::HELP_ABOUT,   Cmd::EXIT};
+    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,   Cmd::PAUSE_CHRONO, Cmd::HINT,
+                                       Cmd::UNDO,        Cmd::REDO,       Cmd::SHUFFLE,      Cmd::USE_SOUNDS,
+                                       Cmd::HALL_OF_FAME, Cmd::HELP_FILE, Cmd::HELP_ABOUT,   Cmd::EXIT};
     EXPECT_EQ(ids, expected);
 
     ASSERT_NE(frame->Timer(), nullptr);

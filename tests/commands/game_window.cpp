@@ -92,7 +92,8 @@ bool GameWindow::Start() {
 #endif
     const bool shown = WaitFor([this, drawn] {
         return frame_->IsShownOnScreen() && zorvek.ready && drawn() &&
-               zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
+               zorvek.canvasWidth == static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()) &&
+               zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
     if (!shown)
@@ -105,7 +106,8 @@ bool GameWindow::Start() {
 bool GameWindow::Close() {
     if (frame_ == nullptr) return false;
     MyFrame* frame = frame_;
-    frame->Close(true);
+    // A test may have closed it already, as the Exit command does.
+    if (wxTopLevelWindows.IndexOf(frame) != wxNOT_FOUND) frame->Close(true);
     const bool gone = WaitFor([frame] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
     MyApp::ShutDownGame();
     shutDown_ = true;
@@ -145,24 +147,28 @@ void GameWindow::Pump(int milliseconds) {
     } while (watch.Time() < milliseconds);
 }
 
-void GameWindow::Screenshot(const std::string& name) {
+bool GameWindow::Screenshot(const std::string& name) {
     const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
-    if (folder == nullptr) return;
+    if (folder == nullptr) return true;
     Pump(50);
     const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    return std::system(command.c_str()) == 0;
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {
+    // The picture counts physical pixels, the window and the pointer
+    // window units.
+    const double scale = Canvas()->GetContentScaleFactor();
 #if defined(ZORVEK_3D)
     // Where the last frame drew the middle of the tile's upper face.
     const gl_math::Vec3 p = zorvek.FaceCentreOnCanvas(tile);
-    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    const double x = p.x, y = p.y;
 #else
     const int x = zorvek.TileX(tile) + zorvek.tileImages.borderSize + zorvek.tileImages.FaceWidth() / 2;
     const int y = zorvek.TileY(tile) + zorvek.tileImages.FaceHeight() / 2;
 #endif
-    return Canvas()->ClientToScreen(wxPoint(x, y));
+    return Canvas()->ClientToScreen(
+        wxPoint(static_cast<int>(std::lround(x / scale)), static_cast<int>(std::lround(y / scale))));
 }
 
 void GameWindow::Click(const wxPoint& screen, int button) {

@@ -73,8 +73,9 @@ public:
     static void Pump(int milliseconds);
 
     // Optional screenshots of the whole screen while a test plays, for a
-    // person to look at: set ZORVEK_TEST_SHOTS to a folder.
-    static void Screenshot(const std::string& name);
+    // person to look at: set ZORVEK_TEST_SHOTS to a folder. False when one
+    // was asked for and could not be taken.
+    static bool Screenshot(const std::string& name);
 
     // Screen point of the middle of a tile's face.
     wxPoint TileOnScreen(int tile) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "images/resample_kernels.h"
@@ -269,6 +270,19 @@ TEST(Resampler, ThreadsGiveTheSameBytes) {
     EXPECT_EQ(LargestDifference(one, two), 0);
     EXPECT_EQ(LargestDifference(one, three), 0);
     EXPECT_LE(LargestDifference(one, ReferenceRescale(*resampler.Filter(), src, 500, 300)), 2);
+
+    // Two pictures rescaled at once (the view and a loader, say) share the
+    // helper threads; each gets its own bytes right.
+    PixelImage first(500, 300, 3);
+    PixelImage second(500, 300, 3);
+    resampler.SetThreadCount(0);
+    for (int round = 0; round < 10; ++round) {
+        std::thread other([&] { EXPECT_TRUE(resampler.Rescale(src, second)); });
+        EXPECT_TRUE(resampler.Rescale(src, first));
+        other.join();
+        EXPECT_EQ(LargestDifference(one, first), 0);
+        EXPECT_EQ(LargestDifference(one, second), 0);
+    }
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(InstalledGame, FilesAddedByCopyLandInThePlayersFolderAndCanBeChosen) {
     window.Frame()->ProcessCommand(background);
     GameWindow::Pump(30);
     EXPECT_EQ(zorvek.backgroundFile, "Beach.png");
-    EXPECT_TRUE(zorvek.loadedBackground.HasPixels());
+    EXPECT_TRUE(zorvek.scaledBackground.HasPixels());
     const int bell = EntryId(zorvek.sound1Files, Cmd::SOUND1_ADD + 2, "Bell.wav");
     ASSERT_NE(bell, -1);
     window.Frame()->ProcessCommand(bell);

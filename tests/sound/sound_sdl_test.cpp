@@ -269,8 +269,9 @@ TEST_F(SoundSDLMusic, LoopsIsSilentWhilePausedResumesAndStopsAtOnce) {
     {
         SoundSDL sound("Zorvek test");
         ASSERT_TRUE(sound.CanPlayMusic());
-        play = out.Mark();
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.WaitForMusic();
+        play = out.Mark();
         out.Play(1.4);
         pause = out.Mark();
         sound.PauseMusic();
@@ -313,9 +314,11 @@ TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
         ASSERT_TRUE(sound.CanPlayMusic());
         for (const std::string& name : bad) {
             sound.PlayMusic(out.Dir() + "/", "loop.mid");
+            sound.WaitForMusic();
             out.Play(0.2);
             marks.push_back(out.Mark());
             sound.PlayMusic(out.Dir() + "/", name);
+            sound.WaitForMusic();
             out.Play(0.3);
             marks.push_back(out.Mark());
         }
@@ -324,6 +327,7 @@ TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
         sound.PauseMusic();
         restart = out.Mark();
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.WaitForMusic();
         out.Play(0.4);
         restarted = out.Mark();
     }
@@ -333,6 +337,56 @@ TEST_F(SoundSDLMusic, AMusicThatCannotBePlayedLeavesSilence) {
         EXPECT_LT(out.Rms(marks[2 * i] + kSlack, marks[2 * i + 1]), kSilence);
     }
     EXPECT_GT(out.Rms(restart, restarted), 300.0);
+}
+
+// Tunes load on a thread of the player's own. Whatever the player asks
+// while one loads, the last wish holds once it has loaded: no tune sounds
+// after a stop, a pause holds for the tune that was still loading, and a
+// player ended mid-load neither hangs nor crashes.
+TEST_F(SoundSDLMusic, TheLastWishHoldsWhileATuneLoads) {
+    WriteFile(out.Dir() + "/text.mid", "not a MIDI file");
+    double stopped, stoppedEnd, paused, pausedEnd, resumedEnd, changed, changedEnd;
+    {
+        SoundSDL sound("Zorvek test");
+        ASSERT_TRUE(sound.CanPlayMusic());
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.PlayMusic(out.Dir() + "/", "");
+        sound.WaitForMusic();
+        stopped = out.Mark();
+        out.Play(0.6);
+        stoppedEnd = out.Mark();
+
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.PauseMusic();
+        sound.WaitForMusic();
+        paused = out.Mark();
+        out.Play(0.6);
+        pausedEnd = out.Mark();
+        sound.ResumeMusic();
+        out.Play(0.6);
+        resumedEnd = out.Mark();
+
+        // One tune replaced by one that cannot play, twice in a row.
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.PlayMusic(out.Dir() + "/", "text.mid");
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        sound.PlayMusic(out.Dir() + "/", "text.mid");
+        sound.WaitForMusic();
+        changed = out.Mark();
+        out.Play(0.6);
+        changedEnd = out.Mark();
+    }
+    for (int i = 0; i < 3; ++i) {
+        SoundSDL sound("Zorvek test");
+        sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        if (i == 1) sound.PlayMusic(out.Dir() + "/", "loop.mid");
+        if (i == 2) sound.PauseMusic();
+    }
+    out.Load();
+    EXPECT_LT(out.Rms(stopped, stoppedEnd), kSilence) << "a tune stopped while loading played";
+    EXPECT_LT(out.Rms(paused, pausedEnd), kSilence) << "a tune paused while loading played";
+    EXPECT_GT(out.Rms(pausedEnd + kSlack, resumedEnd), 300.0) << "the paused tune did not resume";
+    EXPECT_LT(out.Rms(changed + kSlack, changedEnd), kSilence) << "a replaced tune played";
 }
 
 TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {

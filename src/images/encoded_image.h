@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "images/pixel_image.h"
+
+// A picture file as read from disk and checked, still compressed: a JPEG
+// background holds a twentieth of its decoded size this way. The views keep
+// their pictures so between the times they scale them, and decode again
+// when a new size needs the full picture; the file itself is not read again
+// (it may have changed or gone meanwhile).
+//
+// Defined in zorvek_image_io (decoding needs wxWidgets' image readers).
+class EncodedImage {
+public:
+    // Reads a BMP, JPG, PNG, GIF or TGA file, chosen by the last three
+    // letters of the path (any case), and checks its header and declared
+    // size. False (and empty) when it cannot be read or is refused.
+    bool ReadFile(const std::string& path);
+    // Decodes into `image` (3 bytes per pixel, as PixelImage::LoadFromFile).
+    // False (image empty) when empty or the bytes do not decode. With a
+    // size to cover, a JPEG picture is decoded at the smallest of 1/1, 1/2,
+    // 1/4 and 1/8 of its size that is still at least that large in both
+    // directions (the decoder's own scaling, far cheaper than decoding all
+    // of it to scale it down afterwards); other kinds at their full size.
+    bool Decode(PixelImage& image, int coverWidth = 0, int coverHeight = 0) const;
+    bool Empty() const { return bytes_.empty(); }
+    void Clear();
+    // The picture's full size, as its header declares it.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    std::string bytes_;
+    int type_ = 0;  // the toolkit's reader for the bytes
+    int width_ = 0;
+    int height_ = 0;
+};
