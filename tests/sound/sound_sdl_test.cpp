@@ -376,17 +376,19 @@ TEST_F(SoundSDLMusic, TheLastWishHoldsWhileATuneLoads) {
         out.Play(0.6);
         changedEnd = out.Mark();
     }
+    out.Load();
+    EXPECT_LT(out.Rms(stopped, stoppedEnd), kSilence) << "a tune stopped while loading played";
+    EXPECT_LT(out.Rms(paused, pausedEnd), kSilence) << "a tune paused while loading played";
+    EXPECT_GT(out.Rms(pausedEnd + kSlack, resumedEnd), 300.0) << "the paused tune did not resume";
+    EXPECT_LT(out.Rms(changed + kSlack, changedEnd), kSilence) << "a replaced tune played";
+
+    DiskOutput elsewhere;  // each player writes its output anew
     for (int i = 0; i < 3; ++i) {
         SoundSDL sound("Zorvek test");
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
         if (i == 1) sound.PlayMusic(out.Dir() + "/", "loop.mid");
         if (i == 2) sound.PauseMusic();
     }
-    out.Load();
-    EXPECT_LT(out.Rms(stopped, stoppedEnd), kSilence) << "a tune stopped while loading played";
-    EXPECT_LT(out.Rms(paused, pausedEnd), kSilence) << "a tune paused while loading played";
-    EXPECT_GT(out.Rms(pausedEnd + kSlack, resumedEnd), 300.0) << "the paused tune did not resume";
-    EXPECT_LT(out.Rms(changed + kSlack, changedEnd), kSilence) << "a replaced tune played";
 }
 
 TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {
