@@ -257,8 +257,9 @@ protected:
         }
         WriteFile(out.Dir() + "/loop.mid", kLoopMidi);
         // A tune the synthesiser cannot loop hangs the mixer for good: fail
-        // the test instead of waiting for that.
-        alarm(10);
+        // the test instead of waiting for that. Loading tunes takes a few
+        // seconds under the sanitizers on a busy machine.
+        alarm(30);
     }
     void TearDown() override { alarm(0); }
     DiskOutput out;
