@@ -59,7 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time for the update, so not found by shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
-# MIDI music needs a General MIDI sound font for FluidSynth.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm")
+# MIDI music needs a General MIDI sound font for FluidSynth; the toolkit's
+# own buttons and dialogs follow the game's language with its catalogue.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm, wx3.2-i18n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the toolbar icons and the program icons, and writes them as PNG
-bytes into src/shell/icon_data.inc so that they are built into the programs,
+bytes into src/link/icon_data.inc so that they are built into the programs,
 and as files under data/icons/hicolor/ for the desktop menu.
 
 Every icon is drawn at 4x its size and scaled down, which gives clean
@@ -81,6 +81,11 @@ def undo_arrow():
     d.arc([12, 14, 58, 58], start=200, end=80, fill=blue, width=9)
     arrow_head(d, (6, 24), 250, 20, blue)
     return img
+
+
+def redo_arrow():
+    # The undo arrow turned the other way: forward again.
+    return undo_arrow().transpose(Image.FLIP_LEFT_RIGHT)
 
 
 def circling_arrows():
@@ -189,7 +194,7 @@ DESKTOP_SIZES = (48, 64, 128, 256)
 
 TOOLS = [
     ("LoadLayout", folder), ("NewGame", page), ("Pause", hand), ("Hint", question),
-    ("Undo", undo_arrow), ("Shuffle", circling_arrows), ("Sound", speaker),
+    ("Undo", undo_arrow), ("Redo", redo_arrow), ("Shuffle", circling_arrows), ("Sound", speaker),
     ("HallOfFame", rosette_sheet), ("View2D", flat_panel), ("Help", book),
     ("About", monitor), ("Exit", door),
 ]
@@ -225,7 +230,7 @@ def main():
             apps = os.path.join(ROOT, "data", "icons", "hicolor", "%dx%d" % (size, size), "apps")
             os.makedirs(apps, exist_ok=True)
             tile_icon(size, edition).save(os.path.join(apps, "zorvek%s.png" % edition), optimize=True)
-    with open(os.path.join(ROOT, "src", "shell", "icon_data.inc"), "w") as f:
+    with open(os.path.join(ROOT, "src", "link", "icon_data.inc"), "w") as f:
         f.write("\n".join(out))
     os.makedirs(os.path.join(ROOT, "docs", "images"), exist_ok=True)
     sheet.save(os.path.join(ROOT, "docs", "images", "toolbar-icons.png"))

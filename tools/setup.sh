@@ -11,7 +11,7 @@ PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgl-dev libglx-dev
 libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libsdl2-dev libsdl2-mixer-dev
 timgm6mb-soundfont libgtest-dev libgmock-dev googletest libbenchmark-dev zip
 imagemagick sox ccache python3-pil libcurl4-openssl-dev openssl ca-certificates dpkg-dev appstream
-desktop-file-utils x11-utils zlib1g-dev clang libclang-rt-14-dev"
+desktop-file-utils x11-utils zlib1g-dev clang libclang-rt-14-dev wx3.2-i18n locales"
 
 missing=""
 for p in $PACKAGES; do
@@ -19,13 +19,20 @@ for p in $PACKAGES; do
         missing="$missing $p"
     fi
 done
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 if [ -n "$missing" ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing:$missing"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
         install -y -q $missing
+fi
+
+# The game needs no generated locale (the toolkit's texts follow its language
+# through C.UTF-8); one test checks that a German locale leaves the game's
+# files byte for byte as they are, and skips without it.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "No de_DE.UTF-8 locale: that test will be skipped." >&2
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -1,5 +1,4 @@
-// The solver on random deals of Default.zvl with easy mode off (game numbers
-// 1..N, which the deal turns into uniformly random face orders), and on
+// The solver on uniformly random deals of Default.zvl (deal numbers 1..N), and on
 // positions reached by random play to depth 20, 40 and 60 from such deals.
 // Each benchmark runs once and reports the fractions winnable, lost and
 // unknown (out of a 2 s budget of processor time), and the processor time to
@@ -9,7 +8,7 @@
 // ZORVEK_SOLVER_DEALS sets N (default 10000); the mid-game sets use N / 10
 // positions each.
 //
-// What could flatter the figures: game numbers 1..N are one fixed sample, so
+// What could flatter the figures: deal numbers 1..N are one fixed sample, so
 // a change that happens to suit it looks better than it is; and processor
 // time leaves out the waits a loaded machine adds to the wall time a player
 // sees (the game's own budget is wall time).
@@ -64,6 +63,22 @@ std::unique_ptr<Board> LoadDefault() {
     return board;
 }
 
+// Gives the 144 faces of the full set to the tiles in an order drawn
+// uniformly from all orders (a Fisher-Yates shuffle seeded with the deal's
+// number). The game's own random deal pairs up tiles to swap their faces,
+// which comes close but is not exactly uniform.
+void DealUniformly(Board& board, std::uint32_t number) {
+    board.NewGame(1);
+    std::uint8_t faces[kTileCount];
+    for (int t = 0; t < kTileCount; ++t) faces[t] = board.tiles[t].face;
+    std::sort(faces, faces + kTileCount);
+    std::mt19937 random(number);
+    for (int i = kTileCount - 1; i > 0; --i) std::swap(faces[i], faces[random() % (i + 1)]);
+    for (int t = 0; t < kTileCount; ++t) board.tiles[t].face = faces[t];
+    board.ComputeFreeTiles();
+    board.FindPairs(false);
+}
+
 // Solves positions of random deals after `depth` random moves.
 void SolveRandomPositions(benchmark::State& state, const std::string& name, int depth, int count) {
     auto board = LoadDefault();
@@ -80,7 +95,7 @@ void SolveRandomPositions(benchmark::State& state, const std::string& name, int 
     for (auto _ : state) {
         for (std::uint32_t number = 1; row.samples < count; ++number) {
             board->Restart();
-            board->NewGame(number);
+            DealUniformly(*board, number);
             bool stuck = false;
             for (int move = 0; move < depth && !stuck; ++move) {
                 board->FindPairs(false);

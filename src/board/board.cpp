@@ -129,7 +129,7 @@ void Board::RemovePair(int a, int b) {
     LiftTile(b);
     TilesLeft = TilesLeft >= 2 ? TilesLeft - 2 : 0;
     if (undoCount < kUndoEntries) ++undoCount;
-    PlayEffect(1);
+    PlayEffect(kRemoveEffect);
     ComputeFreeTiles();
     ComputeShadows();
     SelectedTile = EmptyCell;
@@ -146,10 +146,10 @@ void Board::RejectPair(int selected, int clicked) {
     SecondTile = EmptyCell;
     if (IsTileNumber(clicked) && tiles[clicked].free == 1) {
         SelectedTile = clicked == selected ? EmptyCell : static_cast<std::uint16_t>(clicked);
-        PlayEffect(0);
+        PlayEffect(kSelectEffect);
     } else {
         SelectedTile = EmptyCell;
-        PlayEffect(2);
+        PlayEffect(kBesideEffect);
     }
 }
 
@@ -157,9 +157,9 @@ void Board::PlayEffect(int kind) {
     if (!SoundEffects || !sound) return;
     const std::string* name = nullptr;
     switch (kind) {
-        case 0: name = &selectSound; break;
-        case 1: name = &removeSound; break;
-        case 2: name = &besideSound; break;
+        case kSelectEffect: name = &selectSound; break;
+        case kRemoveEffect: name = &removeSound; break;
+        case kBesideEffect: name = &besideSound; break;
         default: return;
     }
     sound->PlayWave(name->empty() ? std::string() : FindDataFile(playerSoundsFolder, soundsFolder, *name));

@@ -10,6 +10,10 @@
 
 class Sound;
 
+// The three sound effects of play: a tile selected, a pair removed, and a
+// click on a tile that cannot be taken or beside every tile.
+enum SoundEffect : int { kSelectEffect = 0, kRemoveEffect = 1, kBesideEffect = 2 };
+
 // The tiles of the current game and the rules that act on them. The game
 // core owns one; the commands and the views read its fields directly.
 class Board : public LayoutGrid {
@@ -61,7 +65,7 @@ public:
     void RejectPair(int selected, int clicked);
     void ComputeShadows();
     void ResetGameState();
-    void PlayEffect(int kind);  // 0 select, 1 remove, 2 beside
+    void PlayEffect(int kind);  // one of the SoundEffect kinds
 
     // Layout files
     bool LoadLayout();
@@ -74,6 +78,9 @@ public:
     void NewGame(std::uint32_t number);
     bool Deal(int count, const std::uint8_t faces[kTileCount]);
     bool Shuffle(int count);
+    // The last easy-mode shuffle search ran out of steps and gave up: the
+    // shuffle was refused without an answer, rather than left to run on.
+    bool ShuffleSearchGaveUp() const { return solverGaveUp_; }
     bool SolveFrom(int remaining, int position);
     void Restart();
     bool Undo();

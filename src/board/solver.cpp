@@ -14,16 +14,13 @@ namespace {
 constexpr int kFaceClasses = 42;
 
 // Slots of the table of positions already known to be lost: 2^20 of 24 bytes
-// at most. Past that the search goes on without remembering more.
+// at most.
 constexpr std::size_t kMaxDeadSlots = std::size_t{1} << 20;
 
 // Up to this many moves from the start the search looks for pairs that block
 // each other in full; deeper down it only checks for tiles lying on each
 // other, which costs far less per position.
 constexpr std::size_t kFullCheckDepth = 10;
-
-// Positions the first attempt may visit before the search starts over.
-constexpr long kFirstAttemptNodes = 500;
 
 // 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...: many short attempts and now and then a
 // longer one, the restart schedule that suits a search whose time to success
@@ -34,6 +31,70 @@ long Luby(int i) {
         if (i < (1 << k) - 1) return Luby(i - (1 << (k - 1)) + 1);
     }
 }
+
+// Sets of remaining tiles proven not to clear, in an open-addressing table
+// of buckets of four slots that doubles up to a fixed size. Once it is full a
+// new set takes the place of an older one in its bucket, so the search keeps
+// remembering what it proved last. An all-zero slot is free, which is safe
+// because the empty set always clears.
+class DeadSets {
+public:
+    explicit DeadSets(std::size_t maxSlots) : maxSlots_(maxSlots), slots_(kFirstSlots) {}
+
+    bool Contains(const TileSet& set) const {
+        const TileSet* bucket = Bucket(set);
+        for (int k = 0; k < 4; ++k)
+            if (bucket[k] == set) return true;
+        return false;
+    }
+
+    void Add(const TileSet& set) {
+        if (set.Empty()) return;
+        if (count_ * 2 >= slots_.size() && slots_.size() * 2 <= maxSlots_) Grow();
+        Store(set);
+    }
+
+private:
+    static constexpr std::size_t kFirstSlots = 1 << 12;
+
+    // A hash of the 144-bit set of remaining tiles: as cheap as a key kept
+    // up to date move by move, and nothing to keep.
+    static std::size_t Hash(const TileSet& set) {
+        std::uint64_t h = set.word[0] * 0x9e3779b97f4a7c15ULL;
+        h ^= (set.word[1] + 0x632be59bd9b4e019ULL) * 0xbf58476d1ce4e5b9ULL;
+        h ^= (set.word[2] + 0x8cb92ba72f3d8dd7ULL) * 0x94d049bb133111ebULL;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h);
+    }
+
+    const TileSet* Bucket(const TileSet& set) const { return &slots_[Hash(set) & (slots_.size() - 4)]; }
+
+    void Store(const TileSet& set) {
+        TileSet* bucket = &slots_[Hash(set) & (slots_.size() - 4)];
+        for (int k = 0; k < 4; ++k) {
+            if (bucket[k] == set) return;
+            if (bucket[k].Empty()) {
+                bucket[k] = set;
+                ++count_;
+                return;
+            }
+        }
+        bucket[victim_++ & 3] = set;
+    }
+
+    void Grow() {
+        std::vector<TileSet> old(slots_.size() * 2);
+        old.swap(slots_);
+        count_ = 0;
+        for (const TileSet& s : old)
+            if (!s.Empty()) Store(s);
+    }
+
+    std::size_t maxSlots_;
+    std::vector<TileSet> slots_;
+    std::size_t count_ = 0;
+    unsigned victim_ = 0;
+};
 
 // The clock and the cancel flag are looked at once per this many positions.
 constexpr long kCheckInterval = 256;
@@ -122,13 +183,22 @@ TileSet Solver::FreeTiles(const TileSet& present) const {
 }
 
 struct Solver::Search {
+    // Bit p of an entry: pairing p of that class's four tiles is proven
+    // impossible. See PairingOf.
+    using Bans = std::array<std::uint8_t, kFaceClasses>;
+
     const Solver& solver;
     SolverLimits limits;
     std::chrono::nanoseconds deadline;
-    DeadSetTable dead{kMaxDeadSlots};
+    DeadSets dead{kMaxDeadSlots};
     TileSet family[kFaceClasses];
     int families[kFaceClasses];
     int familyCount = 0;
+    int classOf[kTileCount];
+    // A class with four tiles at the start: its tiles in ascending order.
+    std::uint8_t quad[kFaceClasses][4];
+    bool hasQuad[kFaceClasses] = {};
+    TileSet affects[kTileCount];  // the tiles whose free rule reads this one
     int byLevelDown[kTileCount];  // tiles from the top level down
     TileSet before[kTileCount];   // scratch of Hopeless, by event
     int event[kTileCount];
@@ -138,6 +208,8 @@ struct Solver::Search {
     int attempt = 0;
     bool stopped = false;     // out of budget or cancelled
     bool restarting = false;  // the current attempt used up its share
+    Bans rootBans{};  // what Probe found at the root
+    bool rootProbed = false, rootLost = false;
     std::uint64_t randomState = 0x2545f4914f6cdd1dULL;
 
     std::uint64_t NextRandom() {
@@ -149,10 +221,22 @@ struct Solver::Search {
 
     Search(const Solver& s, const SolverLimits& l) : solver(s), limits(l) {
         deadline = Now() + limits.maxTime;
-        dead.Reset();
-        s.present_.ForEach([&](int t) { family[FaceClass(s.face_[t])].Add(t); });
-        for (int c = 0; c < kFaceClasses; ++c)
-            if (!family[c].Empty()) families[familyCount++] = c;
+        s.present_.ForEach([&](int t) {
+            classOf[t] = FaceClass(s.face_[t]);
+            family[classOf[t]].Add(t);
+        });
+        for (int c = 0; c < kFaceClasses; ++c) {
+            if (family[c].Empty()) continue;
+            families[familyCount++] = c;
+            if (family[c].Count() != 4) continue;
+            hasQuad[c] = true;
+            int n = 0;
+            family[c].ForEach([&](int t) { quad[c][n++] = static_cast<std::uint8_t>(t); });
+        }
+        s.present_.ForEach([&](int t) {
+            s.cover_[t].ForEach([&](int u) { affects[u].Add(t); });
+            for (int k = 0; k < s.sideTests_[t]; ++k) s.sideNeeds_[t][k].ForEach([&](int u) { affects[u].Add(t); });
+        });
         for (int t = 0; t < kTileCount; ++t) byLevelDown[t] = t;
         std::stable_sort(byLevelDown, byLevelDown + kTileCount,
                          [&](int a, int b) { return s.level_[a] > s.level_[b]; });
@@ -178,22 +262,80 @@ struct Solver::Search {
         return stopped || restarting;
     }
 
+    // The four tiles of a class can be paired in three ways: 0 is
+    // q0 q1 | q2 q3, 1 is q0 q2 | q1 q3, 2 is q0 q3 | q1 q2. Returns the one
+    // that pairs x with y.
+    int PairingOf(int c, int x, int y) const {
+        int i = 0, j = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (quad[c][k] == x) i = k;
+            if (quad[c][k] == y) j = k;
+        }
+        if (i > j) std::swap(i, j);
+        return i == 0 ? j - 1 : 5 - i - j;
+    }
+
+    void PairingTiles(int c, int pairing, int out[4]) const {
+        static constexpr int kOrder[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+        for (int k = 0; k < 4; ++k) out[k] = quad[c][kOrder[pairing][k]];
+    }
+
+    // The pairing of a class is still open while all four of its tiles remain.
+    bool QuadOpen(int c, const TileSet& present) const {
+        return hasQuad[c] && (present & family[c]) == family[c];
+    }
+
+    bool Inert(int t, const TileSet& present) const { return !affects[t].Intersects(present); }
+
     void Remove(TileSet& present, int a, int b) {
         present.Remove(a);
         present.Remove(b);
         path.push_back(SolverMove{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
     }
 
-    // Moves that never hurt: when every remaining tile of a family is free
-    // and they pair up, any clearing sequence can take them first, since a
-    // removal only ever frees other tiles.
-    void TakeSafeMoves(TileSet& present) {
+    // Moves that never hurt, since a removal only ever frees other tiles:
+    // any clearing sequence can be changed into one that takes them first.
+    // - Every remaining tile of a class is free: pair them up.
+    // - All pairings of a class's four tiles but one are proven impossible:
+    //   its pairs go as soon as both of their tiles are free.
+    // - Three of a class's four tiles are free and one of them, a, is read
+    //   by no tile's free rule: the other two go. A sequence that pairs the
+    //   blocked tile d with another one can pair it with a instead, which
+    //   stays free and in nobody's way until then.
+    // False when a class has no possible pairing left.
+    bool TakeSafeMoves(TileSet& present, const Bans& bans) {
         for (bool changed = true; changed && !present.Empty();) {
             changed = false;
             const TileSet free = solver.FreeTiles(present);
             for (int i = 0; i < familyCount; ++i) {
-                const TileSet members = present & family[families[i]];
-                if (members.Empty() || members.Count() % 2 != 0 || members.Without(free) != TileSet{}) continue;
+                const int c = families[i];
+                const TileSet members = present & family[c];
+                if (members.Empty() || members.Count() % 2 != 0) continue;
+                const TileSet freeMembers = members & free;
+                if (QuadOpen(c, present)) {
+                    const int allowed = 7 & ~bans[c];
+                    if (allowed == 0) return false;
+                    int q[4];
+                    if (freeMembers == members || (allowed & (allowed - 1)) == 0) {
+                        PairingTiles(c, __builtin_ctz(allowed), q);
+                        for (int k = 0; k < 4; k += 2)
+                            if (free.Has(q[k]) && free.Has(q[k + 1])) Remove(present, q[k], q[k + 1]), changed = true;
+                    } else if (freeMembers.Count() == 3) {
+                        int blocked = 0;
+                        members.Without(freeMembers).ForEach([&](int t) { blocked = t; });
+                        freeMembers.ForEach([&](int a) {
+                            if (changed || !Inert(a, present) || (bans[c] >> PairingOf(c, a, blocked) & 1)) return;
+                            int others[2], n = 0;
+                            freeMembers.ForEach([&](int t) {
+                                if (t != a) others[n++] = t;
+                            });
+                            Remove(present, others[0], others[1]);
+                            changed = true;
+                        });
+                    }
+                    continue;
+                }
+                if (freeMembers != members) continue;
                 int pending = -1;
                 members.ForEach([&](int t) {
                     if (pending < 0) {
@@ -206,11 +348,11 @@ struct Solver::Search {
                 changed = true;
             }
         }
+        return true;
     }
-
     // The cheap form of Hopeless for deep in the search, where positions are
     // many and small: only tiles lying on each other, and no pair events.
-    bool Stacked(const TileSet& present) {
+    bool Stacked(const TileSet& present, const Bans& bans) {
         for (int i = 0; i < familyCount; ++i) {
             const TileSet members = present & family[families[i]];
             if (members.Count() % 2 != 0) return true;
@@ -225,7 +367,7 @@ struct Solver::Search {
             });
             before[t] = a;
         }
-        return PairingsFail(present, true);
+        return PairingsFail(present, bans, true);
     }
 
     // True when the remaining tiles can be shown never to clear. Each
@@ -238,9 +380,10 @@ struct Solver::Search {
     // rounds before proved, so the sets only grow and every fact in them
     // holds in any clearing sequence; an event needed before itself means
     // there is none.
-    bool Hopeless(const TileSet& present) {
+    bool Hopeless(const TileSet& present, const Bans& bans) {
         for (int i = 0; i < familyCount; ++i) {
-            const TileSet members = present & family[families[i]];
+            const int c = families[i];
+            const TileSet members = present & family[c];
             if (members.Count() % 2 != 0) return true;
             int first = -1;
             members.ForEach([&](int t) {
@@ -248,6 +391,14 @@ struct Solver::Search {
                 event[t] = members.Count() == 2 && first >= 0 ? first : t;
                 if (first < 0) first = t;
             });
+            // A class left with one pairing: each of its pairs is one event.
+            const int allowed = 7 & ~bans[c];
+            if (QuadOpen(c, present) && allowed != 0 && (allowed & (allowed - 1)) == 0) {
+                int q[4];
+                PairingTiles(c, __builtin_ctz(allowed), q);
+                event[q[1]] = q[0];
+                event[q[3]] = q[2];
+            }
         }
         auto needs = [&](const TileSet& tiles) {
             TileSet result;
@@ -288,20 +439,21 @@ struct Solver::Search {
                 }
             }
         }
-        return PairingsFail(present, false);
+        return PairingsFail(present, bans, false);
     }
 
     // True when the four tiles left of some family (and with lastPairs, the
     // two left of some family) cannot be paired so that each pair comes free
     // together, by the order in before.
-    bool PairingsFail(const TileSet& present, bool lastPairs) {
+    bool PairingsFail(const TileSet& present, const Bans& bans, bool lastPairs) {
         auto pairable = [&](int x, int y) { return !before[x].Has(y) && !before[y].Has(x); };
         auto first = [&](int x, int y, int z, int w) {
             const TileSet later = before[z] | before[w];
             return later.Has(x) || later.Has(y);
         };
         for (int i = 0; i < familyCount; ++i) {
-            const TileSet members = present & family[families[i]];
+            const int c = families[i];
+            const TileSet members = present & family[c];
             if (lastPairs && members.Count() == 2) {
                 int m[2], n = 0;
                 members.ForEach([&](int t) { m[n++] = t; });
@@ -310,67 +462,132 @@ struct Solver::Search {
             if (members.Count() != 4) continue;
             int m[4], n = 0;
             members.ForEach([&](int t) { m[n++] = t; });
+            const int banned = hasQuad[c] ? bans[c] : 0;
             bool any = false;
+            int pairing = 0;
             for (const auto& [x, y, z, w] : {std::array<int, 4>{m[0], m[1], m[2], m[3]},
                                              std::array<int, 4>{m[0], m[2], m[1], m[3]},
                                              std::array<int, 4>{m[0], m[3], m[1], m[2]}})
-                any = any || (pairable(x, y) && pairable(z, w) && !(first(x, y, z, w) && first(z, w, x, y)));
+                any = any || (!(banned >> pairing++ & 1) && pairable(x, y) && pairable(z, w) &&
+                              !(first(x, y, z, w) && first(z, w, x, y)));
             if (!any) return true;
         }
         return false;
     }
 
-    bool Clears(TileSet present) {
+    // Rules out every pairing of a class of four under which Hopeless finds
+    // the position lost, until nothing changes. False when the position is
+    // lost outright.
+    bool Probe(const TileSet& present, Bans& bans) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < familyCount; ++i) {
+                const int c = families[i];
+                if (!QuadOpen(c, present)) continue;
+                for (int p = 0; p < 3; ++p) {
+                    const int allowed = 7 & ~bans[c];
+                    if (!(allowed >> p & 1) || (allowed & (allowed - 1)) == 0) continue;
+                    Bans trial = bans;
+                    trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
+                    if (!Hopeless(present, trial)) continue;
+                    bans[c] |= static_cast<std::uint8_t>(1 << p);
+                    changed = true;
+                }
+            }
+        }
+        return !Hopeless(present, bans);
+    }
+
+    // Depth-first: the safe moves, then every removable pair in turn. A
+    // pair a, b that is free now but leads nowhere can never be removed
+    // together in a clearing sequence from here, since such a sequence
+    // could take it first; for a class of four that rules out one of its
+    // three pairings for the rest of this position and everything below it.
+    // When a single pairing is left, its pairs become safe moves and the
+    // position is looked at afresh.
+    bool Clears(TileSet present, Bans bans, bool atRoot) {
         const std::size_t mark = path.size();
-        TakeSafeMoves(present);
-        if (present.Empty()) return true;
-        if (OutOfBudget()) return false;
-        if (dead.Contains(present)) {
+        const TileSet entry = present;
+        auto fail = [&] {
+            dead.Add(entry);
+            if (present != entry) dead.Add(present);
             path.resize(mark);
             return false;
-        }
-        if (path.size() <= kFullCheckDepth ? Hopeless(present) : Stacked(present)) {
-            dead.Add(present);
-            path.resize(mark);
-            return false;
-        }
-
-        struct Candidate {
-            int a, b, score;
         };
-        Candidate moves[kTileCount];
-        int count = 0;
-        const TileSet free = solver.FreeTiles(present);
-        for (int i = 0; i < familyCount; ++i) {
-            int f[kTileCount], n = 0;
-            (present & family[families[i]] & free).ForEach([&](int t) { f[n++] = t; });
-            for (int x = 0; x < n; ++x)
-                for (int y = x + 1; y < n && count < kTileCount; ++y) moves[count++] = Candidate{f[x], f[y], 0};
-        }
-        // Moves that free the most blocked tiles go first, then those higher
-        // up. Attempts after the first break ties differently. (Counting the
-        // tiles that wait on a move, tried as well, made the search slower.)
-        for (int i = 0; i < count; ++i) {
-            TileSet child = present;
-            child.Remove(moves[i].a);
-            child.Remove(moves[i].b);
-            const TileSet freed = solver.FreeTiles(child).Without(free);
-            moves[i].score = 16 * freed.Count() + solver.level_[moves[i].a] + solver.level_[moves[i].b];
-            if (attempt > 0) moves[i].score += static_cast<int>(NextRandom() % 24);
-        }
-        std::stable_sort(moves, moves + count, [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+        for (;;) {
+            if (!TakeSafeMoves(present, bans)) return fail();
+            if (present.Empty()) return true;
+            if (OutOfBudget()) return false;
+            if (dead.Contains(present)) return fail();
+            if (atRoot && attempt > 0) {
+                // Worth its cost only on a deal the first attempt could not
+                // clear; the root is the same in every attempt.
+                if (!rootProbed) {
+                    rootLost = !Probe(present, rootBans);
+                    rootProbed = true;
+                }
+                atRoot = false;
+                if (rootLost) return fail();
+                for (int c = 0; c < kFaceClasses; ++c) bans[c] |= rootBans[c];
+                const TileSet probed = present;
+                if (!TakeSafeMoves(present, bans)) return fail();
+                if (present != probed) continue;
+            } else if (path.size() <= kFullCheckDepth ? Hopeless(present, bans) : Stacked(present, bans)) {
+                return fail();
+            }
 
-        const std::size_t afterSafeMoves = path.size();
-        for (int i = 0; i < count; ++i) {
-            TileSet child = present;
-            Remove(child, moves[i].a, moves[i].b);
-            if (Clears(child)) return true;
-            path.resize(afterSafeMoves);
-            if (stopped || restarting) return false;
+            struct Candidate {
+                int a, b, score;
+            };
+            Candidate moves[kTileCount];
+            int count = 0;
+            const TileSet free = solver.FreeTiles(present);
+            for (int i = 0; i < familyCount; ++i) {
+                const int c = families[i];
+                const bool open = QuadOpen(c, present);
+                int f[kTileCount], n = 0;
+                (present & family[c] & free).ForEach([&](int t) { f[n++] = t; });
+                for (int x = 0; x < n; ++x)
+                    for (int y = x + 1; y < n && count < kTileCount; ++y)
+                        if (!open || !(bans[c] >> PairingOf(c, f[x], f[y]) & 1)) moves[count++] = Candidate{f[x], f[y], 0};
+            }
+            // Moves that free the most blocked tiles go first, then those
+            // that many tiles wait on, then those higher up. A pair that
+            // leaves the two blocked tiles of its class to each other comes
+            // later: that is the choice most often wrong. Attempts after the
+            // first break ties differently.
+            for (int i = 0; i < count; ++i) {
+                const int a = moves[i].a, b = moves[i].b;
+                TileSet child = present;
+                child.Remove(a);
+                child.Remove(b);
+                const TileSet freed = solver.FreeTiles(child).Without(free);
+                int& score = moves[i].score;
+                score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
+                        solver.level_[b];
+                if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
+                if (attempt > 0) score += static_cast<int>(NextRandom() % 24);
+            }
+            std::stable_sort(moves, moves + count,
+                             [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+
+            const std::size_t afterSafeMoves = path.size();
+            bool lookAgain = false;
+            for (int i = 0; i < count && !lookAgain; ++i) {
+                TileSet child = present;
+                Remove(child, moves[i].a, moves[i].b);
+                if (Clears(child, bans, false)) return true;
+                path.resize(afterSafeMoves);
+                if (stopped || restarting) return false;
+                const int c = classOf[moves[i].a];
+                if (!QuadOpen(c, present)) continue;
+                bans[c] |= static_cast<std::uint8_t>(1 << PairingOf(c, moves[i].a, moves[i].b));
+                const int allowed = 7 & ~bans[c];
+                if (allowed == 0) return fail();
+                lookAgain = (allowed & (allowed - 1)) == 0;
+            }
+            if (!lookAgain) return fail();
         }
-        dead.Add(present);
-        path.resize(mark);
-        return false;
     }
 };
 
@@ -380,13 +597,13 @@ SolverResult Solver::Solve(const SolverLimits& limits) {
     auto search = std::make_unique<Search>(*this, limits);
     // A depth-first search that takes a wrong turn early can spend ages
     // below it, so it starts over now and then with other tie-breaks and
-    // twice the room. What it proved lost stays in the table, and an attempt
+    // by the Luby schedule more room. What it proved lost stays in the table, and an attempt
     // that finishes within its room without a way through is the proof.
     for (int attempt = 1;; ++attempt) {
-        search->attemptEnd = search->nodes + kFirstAttemptNodes * Luby(attempt);
+        search->attemptEnd = search->nodes + std::max(1L, limits.firstAttemptNodes) * Luby(attempt);
         search->restarting = false;
         search->path.clear();
-        const bool clears = search->Clears(present_);
+        const bool clears = search->Clears(present_, Search::Bans{}, true);
         result.nodes = search->nodes;
         if (clears) {
             result.verdict = SolverVerdict::Winnable;

@@ -25,6 +25,9 @@ struct SolverLimits {
     std::chrono::milliseconds maxTime{0};  // 0 = no limit
     bool processorTime = false;            // maxTime counts this thread's processor time, not wall time
     const std::atomic<bool>* cancel = nullptr;
+    // Positions the first attempt may visit before the search starts over
+    // (see Solve); a test makes it small to reach the restarts at once.
+    long firstAttemptNodes = 100;
 };
 
 struct SolverResult {

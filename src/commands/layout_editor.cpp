@@ -19,8 +19,8 @@ namespace {
 constexpr long kWarning = wxOK | wxICON_EXCLAMATION;
 
 // The toolbar's commands that act on a game: there is none while editing.
-constexpr int kGameTools[] = {Cmd::NEW_GAME, Cmd::PAUSE_CHRONO, Cmd::HINT,        Cmd::UNDO,
-                              Cmd::SHUFFLE,  Cmd::LOAD_LAYOUT,  Cmd::HALL_OF_FAME};
+constexpr int kGameTools[] = {Cmd::NEW_GAME, Cmd::PAUSE_CHRONO, Cmd::HINT,         Cmd::UNDO,
+                              Cmd::REDO,     Cmd::SHUFFLE,      Cmd::LOAD_LAYOUT, Cmd::HALL_OF_FAME};
 
 // ".zvl", the layout pattern without its "*".
 const std::string kLayoutExtension = ZorvekFiles::kLayoutFilter + 1;
@@ -39,6 +39,7 @@ void ZorvekUI::EditLayout() {
     if (editorMode) {
         std::memcpy(editor.mask, board.mask, sizeof editor.mask);
         RenumberEditorGrid();
+        StopSolver();
     }
     // Pauses a running game for the time of the editing and resumes it after.
     PauseChrono();

@@ -38,9 +38,9 @@ bool ZorvekUI::StartUp() {
     if (!LoadSettings()) return false;
     if (!InitView()) return false;
     BuildMenus();
-    link.CreateCursor(0, wxCURSOR_ARROW);
-    link.CreateCursor(1, wxCURSOR_ARROWWAIT);
-    link.SetCursor(0);
+    link.CreateCursor(WindowLink::kArrowCursor, wxCURSOR_ARROW);
+    link.CreateCursor(WindowLink::kBusyCursor, wxCURSOR_ARROWWAIT);
+    link.SetCursor(WindowLink::kArrowCursor);
     if (firstRun) ShowMessage(MessageTexts[Message::MesInternetUpdate], kInfo);
     return true;
 }
@@ -89,13 +89,13 @@ void ZorvekUI::OnActivate(bool active) {
 
 void ZorvekUI::OnLeftClick(int x, int y) {
     if (!editorMode && board.Paused) return;
-    link.SetCursor(1);
+    link.SetCursor(WindowLink::kBusyCursor);
     board.HintShown = false;
     const bool wasOver = board.GameOver;
     ClickAt(x, y, false);
     Redraw();
     if (!editorMode) UpdateStatusText();
-    link.SetCursor(0);
+    link.SetCursor(WindowLink::kArrowCursor);
     if (!editorMode && !wasOver && board.GameOver && board.TilesLeft == 0 &&
         ShowMessage(ExtraTexts[Extra::WINNEWGAME], wxYES_NO | wxICON_INFORMATION) == wxID_YES)
         NewGame();
@@ -103,14 +103,18 @@ void ZorvekUI::OnLeftClick(int x, int y) {
 
 void ZorvekUI::OnRightClick(int x, int y) {
     if (!editorMode) {
+        // The 3D board is turned by dragging with the right button; its
+        // release must not take a move back.
+#if !defined(ZORVEK_3D)
         Undo();
+#endif
         return;
     }
-    link.SetCursor(1);
+    link.SetCursor(WindowLink::kBusyCursor);
     board.HintShown = false;
     ClickAt(x, y, true);
     Redraw();
-    link.SetCursor(0);
+    link.SetCursor(WindowLink::kArrowCursor);
 }
 
 // ---- GAME ----
@@ -141,12 +145,19 @@ void ZorvekUI::Hint() {
 }
 
 void ZorvekUI::Undo() {
-    if (!board.Undo()) ShowMessage(MessageTexts[Message::MesUndo], kInfo);
+    if (!TakeBack(1)) ShowMessage(MessageTexts[Message::MesUndo], kInfo);
+}
+
+bool ZorvekUI::TakeBack(int moves) {
+    int taken = 0;
+    while (taken < moves && board.Undo()) ++taken;
     board.ComputeFreeTiles();
     board.ComputeShadows();
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    if (taken > 0) PositionChanged();
+    return taken > 0;
 }
 
 void ZorvekUI::Redo() {
@@ -154,7 +165,44 @@ void ZorvekUI::Redo() {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    PositionChanged();
     CheckWin();
+}
+
+void ZorvekUI::UndoToWinnable() {
+    const SolverReport& verdict = PositionVerdict();
+    if (editorMode || verdict.verdict != SolverVerdict::Lost || verdict.undoToWinnable <= 0) return;
+    TakeBack(verdict.undoToWinnable);
+}
+
+void ZorvekUI::ShowWinningMove() {
+    if (editorMode || board.Paused || board.TilesLeft == 0) return;
+    const SolverReport& verdict = PositionVerdict();
+    if (SolverBusy()) {
+        ShowMessage(ExtraTexts[Extra::MesSolverBusy], kInfo);
+        return;
+    }
+    if (verdict.verdict == SolverVerdict::Lost) {
+        ShowMessage(ExtraTexts[Extra::MesSolverLost], kInfo);
+        return;
+    }
+    // The hint highlight shows the pair: it points at an entry of the pair list.
+    if (verdict.verdict == SolverVerdict::Winnable && !verdict.moves.empty()) {
+        const SolverMove move = verdict.moves.front();
+        board.FindPairs(false);
+        for (int i = 0; i < board.pairCount; ++i) {
+            const TilePair& pair = board.pairs[i];
+            if ((pair.a == move.a && pair.b == move.b) || (pair.a == move.b && pair.b == move.a)) {
+                if (board.HintsUsed < kMaxGameCounter) board.HintsUsed += 1;
+                board.HintIndex = i;
+                board.HintShown = true;
+                Redraw();
+                UpdateStatusText();
+                return;
+            }
+        }
+    }
+    ShowMessage(ExtraTexts[Extra::MesSolverUnknown], kInfo);
 }
 
 void ZorvekUI::PlayGameNumber() {
@@ -172,6 +220,7 @@ void ZorvekUI::Shuffle() {
         board.SelectedTile = board.SecondTile = EmptyCell;
         board.FindPairs(false);
         board.SelectedTile = board.SecondTile = EmptyCell;
+        PositionChanged();
     } else {
         ShowMessage(MessageTexts[Message::MesNoShuffle], kInfo);
     }
@@ -203,6 +252,12 @@ void ZorvekUI::ToggleShadows() {
 void ZorvekUI::ToggleMessageWhenLose() {
     messageBoxWhenLose = !messageBoxWhenLose;
     link.Check(Cmd::MSG_WHEN_LOSE, messageBoxWhenLose);
+}
+
+void ZorvekUI::ToggleLostNotice() {
+    preferences.lostNotice = !preferences.lostNotice;
+    link.Check(Cmd::LOST_NOTICE, preferences.lostNotice);
+    UpdateLostNotice();
 }
 
 void ZorvekUI::ChooseLanguage(int id) {
@@ -316,8 +371,10 @@ void ZorvekUI::ChooseSideTexture(int id) {
 
 #if defined(ZORVEK_3D)
 void ZorvekUI::ZoomDefault() {
-    // The next paint shows the new view; no redraw is asked for.
+    // The next paint shows the new view; no redraw is asked for. The turns
+    // of the arrow, Home and End keys go too: this is the way back from them.
     ResetCamera();
+    camera.a1 = camera.a2 = camera.a3 = 0.0f;
     ApplyCamera();
 }
 

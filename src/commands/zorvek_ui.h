@@ -41,7 +41,8 @@ public:
     void OnActivate(bool active);
 
     // Released mouse buttons, in canvas pixels. The right button removes a
-    // tile in the layout editor and takes the last move back in play.
+    // tile in the layout editor and, in the 2D edition, takes the last move
+    // back in play (the 3D edition turns the board with it instead).
     void OnLeftClick(int x, int y);
     void OnRightClick(int x, int y);
 
@@ -53,6 +54,12 @@ public:
     void Undo();
     // Removes again the pair the last Undo put back; silent when there is none.
     void Redo();
+    // The lost notice's button: takes back the moves since the last
+    // position the solver found winnable.
+    void UndoToWinnable();
+    // Highlights the first pair of the solver's winning line, as a hint
+    // does; when no line is known, says why.
+    void ShowWinningMove();
     // Asks for a game number and deals that game.
     void PlayGameNumber();
     void Shuffle();
@@ -63,6 +70,7 @@ public:
     void ToggleShowChrono();
     void ToggleShadows();
     void ToggleMessageWhenLose();
+    void ToggleLostNotice();
     void ChooseLanguage(int id);  // 20000-20999
 
     // SOUNDS
@@ -104,6 +112,9 @@ public:
 
 private:
     void LoadLayoutAndDeal(std::uint32_t number = 0);
+    // Takes back up to moves moves and shows the position; false when there
+    // was none to take back.
+    bool TakeBack(int moves);
     void OnEditorChanged();
     void RenumberEditorGrid();
 };

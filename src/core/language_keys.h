@@ -44,7 +44,9 @@
 // the English text.
 #define ZORVEK_EXTRA_KEYS(X)                                                                    \
     X(WINNEWGAME) X(EASYNOORDER) X(HINTONE) X(SHUFFLEONE) X(SETTINGSUNREADABLE) X(LANGUAGEUNREADABLE) \
-    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED) X(REDO) X(PLAY_NUMBER) X(MesGameNumber)
+    X(FITBOARD) X(DOWNCHECKING) X(DOWNREFUSED) X(REDO) X(PLAY_NUMBER) X(MesGameNumber)                  \
+    X(SHOW_WINNING_MOVE) X(LOST_NOTICE) X(T_REDO) X(LOSTPOSITION) X(UNDOTOWINNABLE) X(UNDOTOWINNABLEONE) \
+    X(MesSolverBusy) X(MesSolverUnknown) X(MesSolverLost)
 
 #define ZORVEK_KEY_ENUM(name) name,
 #define ZORVEK_KEY_TEXT(name) #name,

@@ -125,6 +125,7 @@ void Zorvek::StartNewGame(std::uint32_t number) {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    PositionChanged();
     // Once for each layout: the player keeps easy mode on and plays on.
     if (board.EasyDealtAtRandom && board.layoutFile != easyNoticeLayout_) {
         easyNoticeLayout_ = board.layoutFile;
@@ -137,22 +138,23 @@ void Zorvek::RestartGame() {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    PositionChanged();
 }
 
 bool Zorvek::OnTileClicked(int tile) {
     if (tile < 0 || tile >= kTileCount) {
-        board.PlayEffect(2);
+        board.PlayEffect(kBesideEffect);
         board.SelectedTile = EmptyCell;
         board.SecondTile = EmptyCell;
         return false;
     }
     if (board.SelectedTile == EmptyCell) {
         if (!board.tiles[tile].free) {
-            board.PlayEffect(2);
+            board.PlayEffect(kBesideEffect);
             return false;
         }
         board.SelectedTile = static_cast<std::uint16_t>(tile);
-        board.PlayEffect(0);
+        board.PlayEffect(kSelectEffect);
         return true;
     }
     board.SecondTile = static_cast<std::uint16_t>(tile);
@@ -167,6 +169,7 @@ void Zorvek::TryMatch(int a, int b) {
     }
     StartRemovalEffect(a, b);
     board.RemovePair(a, b);
+    PositionChanged(a, b);
     if (board.pairCount > 0) return;
     board.HintShown = true;
     UpdateStatusText();
@@ -279,6 +282,7 @@ bool Zorvek::LoadGameDialog() {
     RebuildScene();
     Redraw();
     UpdateStatusText();
+    PositionChanged();
     return true;
 }
 
@@ -313,6 +317,9 @@ void Zorvek::PlayMusic() {
 }
 
 void Zorvek::Shutdown() {
+    // The worker's thread ends here, before the game object and its board go.
+    StopSolver();
+    solver_.reset();
     link.Shutdown(editorMode);
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})

@@ -43,6 +43,7 @@
 
 #include "board/board.h"
 #include "board/editor_grid.h"
+#include "board/solver_worker.h"
 #include "core/colour.h"
 #include "core/language_keys.h"
 #include "core/preferences.h"
@@ -82,7 +83,6 @@ constexpr char kMusicFilter[] = "*.mid";
 constexpr char kHelpFilter[] = "*.zip";
 constexpr char kSaveFilter[] = "*.zvv";
 
-constexpr char kTextExtension[] = ".txt";
 constexpr char kHelpExtension[] = ".zip";
 constexpr char kSaveExtension[] = ".zvv";
 
@@ -208,6 +208,23 @@ public:
     // A message box with the title as caption.
     int ShowMessage(const std::string& text, long style);
 
+    // Can the position still be won (zorvek_solver.cpp)? Every change of the
+    // tiles calls PositionChanged: the lost notice goes, and a copy of the new
+    // position is solved on a worker thread. The verdict comes back through
+    // the toolkit's event queue; a newer position makes an older verdict
+    // stale, and nothing waits for one. A removal along the known winning line
+    // (removedA, removedB) keeps the rest of that line instead.
+    void PositionChanged(int removedA = -1, int removedB = -1);
+    // Cancels the search and forgets the verdict, as in the layout editor.
+    // Shutdown also ends the worker's thread.
+    void StopSolver();
+    // The verdict on the board as it stands; Unknown while SolverBusy().
+    const SolverReport& PositionVerdict() const { return verdict_; }
+    bool SolverBusy() const { return verdictPending_; }
+    // Shows or hides the lost notice as the preference and the verdict say.
+    void UpdateLostNotice();
+    static constexpr std::chrono::milliseconds kSolverBudget{2000};
+
     // ---- State, read and written by the views, commands and dialogs ----
     std::string title;
     std::string version;
@@ -217,6 +234,7 @@ public:
     std::string applicationFolder;
     std::string tileSetsFolder, languageFolder, backgroundsFolder, texturesFolder;
     std::string tileSetFile, languageFile, languageHelpFile, musicFile, backgroundFile, sideTextureFile;
+    std::string languageCode;  // the chosen language file's LANGUAGECODE line, for the toolkit's texts
     FileList languageFiles, tileSetFiles, backgroundFiles, textureFiles, layoutFiles;
     FileList sound1Files, sound2Files, sound3Files, musicFiles;
     std::string MenuTexts[kMenuTextCount];
@@ -266,13 +284,27 @@ public:
     std::function<void()> editorChanged;
     // tileSetUnreadable: the view could not read the tile set it was to show.
     std::function<void()> tileSetUnreadable;
+    // The notice that the position can no longer be won, installed by the
+    // frame: shown with the number of moves back to a winnable position
+    // (0: none is known), and hidden.
+    std::function<void(int undoMoves)> showLostNotice;
+    std::function<void()> hideLostNotice;
 
 private:
     void SetFileDefaults();
     void ReadSettingLine(const std::string& line);
     std::string SettingsText();
 
+    void OnSolverReport(std::uint64_t generation, const SolverReport& report);
+
     std::unique_ptr<Sound> soundPlayer_;
+    std::unique_ptr<SolverWorker> solver_;
+    std::shared_ptr<Zorvek*> alive_;  // verdicts still queued find out whether this object is gone
+    std::uint64_t solverGeneration_ = 0;  // one per worker: its position numbers start again
+    std::uint64_t solverPosition_ = 0;    // the position the verdict must be for
+    SolverReport verdict_;
+    bool verdictPending_ = false;
+    bool lostNoticeShown_ = false;
     std::string easyNoticeLayout_;  // the layout the player was told easy mode cannot help
     bool settingsUnreadable_ = false;     // read at start-up: then never written
     bool preferencesUnreadable_ = false;  // likewise for the preferences file

@@ -2,8 +2,11 @@
 
 #include <unordered_map>
 
+#include <wx/app.h>
+
 #include "base/text_file.h"
 #include "base/paths.h"
+#include "core/toolkit_language.h"
 #include "core/zorvek.h"
 
 namespace {
@@ -16,6 +19,7 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
     for (int i = 0; i < kMessageTextCount; ++i) table[kMessageKeys[i]] = &z.MessageTexts[i];
     for (int i = 0; i < kLabelTextCount; ++i) table[kLabelKeys[i]] = &z.LabelTexts[i];
     for (int i = 0; i < kExtraTextCount; ++i) table[kExtraKeys[i]] = &z.ExtraTexts[i];
+    table[kLanguageCodeKey] = &z.languageCode;
     return table;
 }
 
@@ -23,7 +27,13 @@ const std::unordered_map<std::string, std::string*> KeyTable(Zorvek& z) {
 
 bool Zorvek::LoadLanguage() {
     if (!EqualsNoCase(languageFile, ZorvekFiles::kDefaultLanguage)) LoadLanguageFile(ZorvekFiles::kDefaultLanguage);
+    // English's code must not stand for a file that names none.
+    languageCode.clear();
     const bool loaded = LoadLanguageFile(languageFile);
+    // Headless tools and tests read texts without the toolkit running. A
+    // file that could not be read leaves the game, and so the toolkit, English.
+    if (wxAppConsole::GetInstance() != nullptr)
+        ApplyToolkitLanguage(loaded ? ToolkitLanguageCode(languageCode, languageFile) : std::string());
     // A language file older than this version's own features leaves their
     // texts empty; a menu entry needs some label. A missing singular form
     // stays empty: the plural is shown.

@@ -1,6 +1,8 @@
 // The menu bars of the game, built through the window link.
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "base/text_file.h"
@@ -9,23 +11,189 @@
 
 namespace {
 
-// Menu slots used while building; 24 is the link's overflow slot.
-enum Slot : int {
-    kGameSlot = 0,
-    kOptionsSlot,
-    kLanguageSlot,
-    kSoundsSlot,
-    kMusicSlot,
-    kSound1Slot,
-    kSound2Slot,
-    kSound3Slot,
-    kGraphicsSlot,
-    kTileSetSlot,
-    kBackgroundSlot,
-    kTextureSlot,
-    kLayoutSlot,
-    kHelpSlot,
+// A menu text: from the language file's menu table, or from the table of
+// this version's own texts.
+struct Text {
+    bool extra;
+    int key;
 };
+constexpr Text M(int key) { return {false, key}; }
+constexpr Text X(int key) { return {true, key}; }
+
+// The lists of files the menus offer.
+enum class Files { Languages, TileSets, Backgrounds, Textures, Layouts, Sound1, Sound2, Sound3, Music };
+
+enum class Kind {
+    Menu,       // a menu of the bar, titled text, up to its End
+    Submenu,    // a submenu of the open menu, titled text, up to its End
+    End,
+    Item,
+    Check,
+    Separator,
+    None,       // the NONE entry of a file list: checked while nothing is chosen
+    FileList,   // the files of a list, ids from id
+};
+
+// Menus that need the sound player's abilities.
+enum class Needs { Nothing, Sounds, Music };
+
+struct MenuLine {
+    Kind kind;
+    int id;
+    Text text;
+    Files files;
+    Needs needs;
+};
+
+constexpr MenuLine Open(Kind kind, Text title, Needs needs = Needs::Nothing) {
+    return {kind, 0, title, Files::Languages, needs};
+}
+constexpr MenuLine Item(int id, Text text) { return {Kind::Item, id, text, Files::Languages, Needs::Nothing}; }
+constexpr MenuLine Check(int id, Text text) { return {Kind::Check, id, text, Files::Languages, Needs::Nothing}; }
+constexpr MenuLine None(int id, Files files) { return {Kind::None, id, M(Menu::NONE), files, Needs::Nothing}; }
+constexpr MenuLine List(int firstId, Files files) { return {Kind::FileList, firstId, {}, files, Needs::Nothing}; }
+constexpr MenuLine kEnd{Kind::End, 0, {}, Files::Languages, Needs::Nothing};
+constexpr MenuLine kSeparator{Kind::Separator, 0, {}, Files::Languages, Needs::Nothing};
+
+constexpr MenuLine kMainMenus[] = {
+    Open(Kind::Menu, M(Menu::GAME)),
+        Item(Cmd::NEW_GAME, M(Menu::NEW_GAME)),
+        Item(Cmd::RESTART_GAME, M(Menu::RESTART_GAME)),
+        Item(Cmd::PLAY_NUMBER, X(Extra::PLAY_NUMBER)),
+        Check(Cmd::EASYMODE, M(Menu::EASYMODE)),
+        kSeparator,
+        Item(Cmd::PAUSE_CHRONO, M(Menu::PAUSE_CHRONO)),
+        Item(Cmd::HINT, M(Menu::HINT)),
+        Item(Cmd::SHOW_WINNING_MOVE, X(Extra::SHOW_WINNING_MOVE)),
+        Item(Cmd::UNDO, M(Menu::UNDO)),
+        Item(Cmd::REDO, X(Extra::REDO)),
+        Item(Cmd::SHUFFLE, M(Menu::SHUFFLE)),
+        kSeparator,
+        Item(Cmd::SAVE_GAME, M(Menu::SAVE_GAME)),
+        Item(Cmd::LOAD_GAME, M(Menu::LOAD_GAME)),
+        kSeparator,
+        Item(Cmd::EXIT, M(Menu::EXIT)),
+    kEnd,
+    Open(Kind::Menu, M(Menu::OPTIONS)),
+        Check(Cmd::SHOW_CHRONO, M(Menu::SHOW_CHRONO)),
+        Check(Cmd::SHADOWS, M(Menu::SHADOWS)),
+        Check(Cmd::MSG_WHEN_LOSE, M(Menu::MSG_WHEN_LOSE)),
+        Check(Cmd::LOST_NOTICE, X(Extra::LOST_NOTICE)),
+        kSeparator,
+        Open(Kind::Submenu, M(Menu::LANGUAGE)),
+            List(Cmd::LANGUAGE_FIRST, Files::Languages),
+        kEnd,
+        Item(Cmd::CONFIG, M(Menu::CONFIG)),
+        kSeparator,
+        Item(Cmd::DOWNLOAD, M(Menu::DOWNLOAD)),
+    kEnd,
+    Open(Kind::Menu, M(Menu::SOUNDS), Needs::Sounds),
+        Open(Kind::Submenu, M(Menu::CHANGE_MUSIC), Needs::Music),
+            Item(Cmd::MUSIC_ADD, M(Menu::ADD)), None(Cmd::MUSIC_NONE, Files::Music), kSeparator,
+            List(Cmd::MUSIC_FIRST, Files::Music),
+        kEnd,
+        Open(Kind::Submenu, M(Menu::CHANGE_SOUND1)),
+            Item(Cmd::SOUND1_ADD, M(Menu::ADD)), None(Cmd::SOUND1_NONE, Files::Sound1), kSeparator,
+            List(Cmd::SOUND1_FIRST, Files::Sound1),
+        kEnd,
+        Open(Kind::Submenu, M(Menu::CHANGE_SOUND2)),
+            Item(Cmd::SOUND2_ADD, M(Menu::ADD)), None(Cmd::SOUND2_NONE, Files::Sound2), kSeparator,
+            List(Cmd::SOUND2_FIRST, Files::Sound2),
+        kEnd,
+        Open(Kind::Submenu, M(Menu::CHANGE_SOUND3)),
+            Item(Cmd::SOUND3_ADD, M(Menu::ADD)), None(Cmd::SOUND3_NONE, Files::Sound3), kSeparator,
+            List(Cmd::SOUND3_FIRST, Files::Sound3),
+        kEnd,
+        Check(Cmd::USE_SOUNDS, M(Menu::USE_SOUNDS)),
+    kEnd,
+    Open(Kind::Menu, M(Menu::GRAPHICS)),
+        Open(Kind::Submenu, M(Menu::TILESET)),
+            List(Cmd::TILESET_FIRST, Files::TileSets),
+        kEnd,
+        Open(Kind::Submenu, M(Menu::BACKGROUND)),
+            Item(Cmd::BACKGROUND_ADD, M(Menu::ADD)), None(Cmd::BACKGROUND_NONE, Files::Backgrounds), kSeparator,
+            List(Cmd::BACKGROUND_FIRST, Files::Backgrounds),
+        kEnd,
+#if defined(ZORVEK_3D)
+        Open(Kind::Submenu, M(Menu::SIDE_TEXTURE)),
+            None(Cmd::TEXTURE_NONE, Files::Textures), kSeparator,
+            List(Cmd::TEXTURE_FIRST, Files::Textures),
+        kEnd,
+#endif
+        Item(Cmd::CHANGE_COLORS, M(Menu::CHANGE_COLORS)),
+#if defined(ZORVEK_3D)
+        kSeparator,
+        Item(Cmd::ZOOM_DEFAULT, M(Menu::ZOOM_DEFAULT)),
+        Item(Cmd::VIEW2D, M(Menu::VIEW2D)),
+#endif
+    kEnd,
+    Open(Kind::Menu, M(Menu::LAYOUT)),
+        Item(Cmd::EDIT_LAYOUT, M(Menu::EDIT_LAYOUT)),
+        Item(Cmd::LOAD_LAYOUT, M(Menu::LOAD_LAYOUT)),
+        Item(Cmd::SAVE_LAYOUT, M(Menu::SAVE_LAYOUT)),
+        Item(Cmd::HALL_OF_FAME, M(Menu::HALL_OF_FAME)),
+        kSeparator,
+        List(Cmd::LAYOUT_FIRST, Files::Layouts),
+    kEnd,
+    Open(Kind::Menu, M(Menu::HELP)),
+        Item(Cmd::HELP_FILE, M(Menu::HELP_FILE)),
+        Item(Cmd::HELP_ABOUT, M(Menu::HELP_ABOUT)),
+    kEnd,
+};
+
+// The layout editor's one menu, titled EDIT_LAYOUT. Quitting the game stays
+// possible while editing, with its shortcut.
+constexpr MenuLine kEditorMenu[] = {
+    Item(Cmd::NEW_LAYOUT, M(Menu::NEW_LAYOUT)),
+    Item(Cmd::SAVE_LAYOUT, M(Menu::SAVE_LAYOUT)),
+    kSeparator,
+    Item(Cmd::EDIT_LAYOUT, M(Menu::EXIT_EDIT_LAYOUT)),
+    kSeparator,
+    Item(Cmd::EXIT, M(Menu::EXIT)),
+};
+
+// Every menu and submenu takes a slot of its own; the link keeps its last
+// slot for the "more" submenus of long file lists.
+constexpr int MenusIn(const MenuLine* lines, std::size_t count) {
+    int menus = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (lines[i].kind == Kind::Menu || lines[i].kind == Kind::Submenu) ++menus;
+    return menus;
+}
+static_assert(MenusIn(kMainMenus, std::size(kMainMenus)) <= WindowLink::kOverflowSlot);
+
+// What the menus of a file list are made from.
+struct FileMenu {
+    const char* pattern;
+    const std::string& folder;
+    const std::string& current;
+    FileList& list;
+};
+
+FileMenu FileMenuOf(Zorvek& game, Files files) {
+    Board& board = game.board;
+    switch (files) {
+    case Files::Languages:
+        return {ZorvekFiles::kLanguageFilter, game.languageFolder, game.languageFile, game.languageFiles};
+    case Files::TileSets:
+        return {ZorvekFiles::kImageFilter, game.tileSetsFolder, game.tileSetFile, game.tileSetFiles};
+    case Files::Backgrounds:
+        return {ZorvekFiles::kImageFilter, game.backgroundsFolder, game.backgroundFile, game.backgroundFiles};
+    case Files::Textures:
+        return {ZorvekFiles::kImageFilter, game.texturesFolder, game.sideTextureFile, game.textureFiles};
+    case Files::Layouts:
+        return {ZorvekFiles::kLayoutFilter, board.layoutFolder, board.layoutFile, game.layoutFiles};
+    case Files::Sound1:
+        return {ZorvekFiles::kSoundFilter, board.soundsFolder, board.selectSound, game.sound1Files};
+    case Files::Sound2:
+        return {ZorvekFiles::kSoundFilter, board.soundsFolder, board.removeSound, game.sound2Files};
+    case Files::Sound3:
+        return {ZorvekFiles::kSoundFilter, board.soundsFolder, board.besideSound, game.sound3Files};
+    case Files::Music:
+        break;
+    }
+    return {ZorvekFiles::kMusicFilter, board.soundsFolder, game.musicFile, game.musicFiles};
+}
 
 }  // namespace
 
@@ -33,137 +201,94 @@ void Zorvek::BuildMenus() {
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})
         list->Clear();
-    const std::string* M = MenuTexts;
+    auto textOf = [this](Text text) -> const std::string& {
+        return text.extra ? ExtraTexts[text.key] : MenuTexts[text.key];
+    };
 
     link.NewEditorBar();
     link.NewEditorMenu();
-    link.AppendEditorItem(Cmd::NEW_LAYOUT, M[Menu::NEW_LAYOUT]);
-    link.AppendEditorItem(Cmd::SAVE_LAYOUT, M[Menu::SAVE_LAYOUT]);
-    link.AppendEditorSeparator();
-    link.AppendEditorItem(Cmd::EDIT_LAYOUT, M[Menu::EXIT_EDIT_LAYOUT]);
-    // Quitting the game stays possible while editing, with its shortcut.
-    link.AppendEditorSeparator();
-    link.AppendEditorItem(Cmd::EXIT, M[Menu::EXIT]);
-    link.AppendEditorMenuToBar(M[Menu::EDIT_LAYOUT]);
-
-    link.NewMainBar();
-
-    link.NewMenu(kGameSlot);
-    link.AppendItem(kGameSlot, Cmd::NEW_GAME, M[Menu::NEW_GAME], false);
-    link.AppendItem(kGameSlot, Cmd::RESTART_GAME, M[Menu::RESTART_GAME], false);
-    link.AppendItem(kGameSlot, Cmd::PLAY_NUMBER, ExtraTexts[Extra::PLAY_NUMBER], false);
-    link.AppendItem(kGameSlot, Cmd::EASYMODE, M[Menu::EASYMODE], true);
-    link.AppendSeparator(kGameSlot);
-    link.AppendItem(kGameSlot, Cmd::PAUSE_CHRONO, M[Menu::PAUSE_CHRONO], false);
-    link.AppendItem(kGameSlot, Cmd::HINT, M[Menu::HINT], false);
-    link.AppendItem(kGameSlot, Cmd::UNDO, M[Menu::UNDO], false);
-    link.AppendItem(kGameSlot, Cmd::REDO, ExtraTexts[Extra::REDO], false);
-    link.AppendItem(kGameSlot, Cmd::SHUFFLE, M[Menu::SHUFFLE], false);
-    link.AppendSeparator(kGameSlot);
-    link.AppendItem(kGameSlot, Cmd::SAVE_GAME, M[Menu::SAVE_GAME], false);
-    link.AppendItem(kGameSlot, Cmd::LOAD_GAME, M[Menu::LOAD_GAME], false);
-    link.AppendSeparator(kGameSlot);
-    link.AppendItem(kGameSlot, Cmd::EXIT, M[Menu::EXIT], false);
-    link.AppendMenuToBar(kGameSlot, M[Menu::GAME]);
-
-    link.NewMenu(kOptionsSlot);
-    link.AppendItem(kOptionsSlot, Cmd::SHOW_CHRONO, M[Menu::SHOW_CHRONO], true);
-    link.AppendItem(kOptionsSlot, Cmd::SHADOWS, M[Menu::SHADOWS], true);
-    link.AppendItem(kOptionsSlot, Cmd::MSG_WHEN_LOSE, M[Menu::MSG_WHEN_LOSE], true);
-    link.AppendSeparator(kOptionsSlot);
-    link.NewMenu(kLanguageSlot);
-    ListFilesInMenu(ZorvekFiles::kLanguageFilter, languageFolder, languageFile, kLanguageSlot, Cmd::LANGUAGE_FIRST,
-                    languageFiles);
-    link.AppendSubMenu(kOptionsSlot, kLanguageSlot, M[Menu::LANGUAGE]);
-    link.AppendItem(kOptionsSlot, Cmd::CONFIG, M[Menu::CONFIG], false);
-    link.AppendSeparator(kOptionsSlot);
-    link.AppendItem(kOptionsSlot, Cmd::DOWNLOAD, M[Menu::DOWNLOAD], false);
-    link.AppendMenuToBar(kOptionsSlot, M[Menu::OPTIONS]);
+    for (const MenuLine& line : kEditorMenu) {
+        if (line.kind == Kind::Separator)
+            link.AppendEditorSeparator();
+        else
+            link.AppendEditorItem(line.id, textOf(line.text));
+    }
+    link.AppendEditorMenuToBar(MenuTexts[Menu::EDIT_LAYOUT]);
 
     Sound* player = SoundPlayer();
-    if (player && player->CanPlaySounds()) {
-        link.NewMenu(kSoundsSlot);
-        // A submenu with ADD, a checked NONE when nothing is chosen, and the files.
-        auto soundMenu = [&](int slot, int addId, const char* filter, std::string& current, FileList& list,
-                             int titleKey) {
-            link.NewMenu(slot);
-            link.AppendItem(slot, addId, M[Menu::ADD], false);
-            link.AppendItem(slot, addId + 1, M[Menu::NONE], true);
+    const bool sounds = player && player->CanPlaySounds();
+    const bool music = sounds && player->CanPlayMusic();
+    auto wanted = [&](Needs needs) {
+        return needs == Needs::Nothing || (needs == Needs::Sounds && sounds) || (needs == Needs::Music && music);
+    };
+
+    link.NewMainBar();
+    struct OpenMenu {
+        int slot;
+        const MenuLine* line;
+    };
+    std::vector<OpenMenu> open;
+    int nextSlot = 0;
+    int skipped = 0;  // depth of a menu left out, with everything in it
+    for (const MenuLine& line : kMainMenus) {
+        const bool opens = line.kind == Kind::Menu || line.kind == Kind::Submenu;
+        if (skipped > 0 || (opens && !wanted(line.needs))) {
+            skipped += opens ? 1 : line.kind == Kind::End ? -1 : 0;
+            continue;
+        }
+        if (opens) {
+            link.NewMenu(nextSlot);
+            open.push_back({nextSlot++, &line});
+            continue;
+        }
+        const int slot = open.back().slot;
+        switch (line.kind) {
+        case Kind::End: {
+            const MenuLine& opener = *open.back().line;
+            open.pop_back();
+            if (opener.kind == Kind::Menu)
+                link.AppendMenuToBar(slot, textOf(opener.text));
+            else
+                link.AppendSubMenu(open.back().slot, slot, textOf(opener.text));
+            break;
+        }
+        case Kind::Item:
+        case Kind::Check:
+            link.AppendItem(slot, line.id, textOf(line.text), line.kind == Kind::Check);
+            break;
+        case Kind::Separator:
             link.AppendSeparator(slot);
-            ListFilesInMenu(filter, board.soundsFolder, current, slot, addId + 2, list);
-            link.CheckInMenu(slot, addId + 1, current.empty());
-            link.AppendSubMenu(kSoundsSlot, slot, M[titleKey]);
-        };
-        if (player->CanPlayMusic())
-            soundMenu(kMusicSlot, Cmd::MUSIC_ADD, ZorvekFiles::kMusicFilter, musicFile, musicFiles, Menu::CHANGE_MUSIC);
-        soundMenu(kSound1Slot, Cmd::SOUND1_ADD, ZorvekFiles::kSoundFilter, board.selectSound, sound1Files,
-                  Menu::CHANGE_SOUND1);
-        soundMenu(kSound2Slot, Cmd::SOUND2_ADD, ZorvekFiles::kSoundFilter, board.removeSound, sound2Files,
-                  Menu::CHANGE_SOUND2);
-        soundMenu(kSound3Slot, Cmd::SOUND3_ADD, ZorvekFiles::kSoundFilter, board.besideSound, sound3Files,
-                  Menu::CHANGE_SOUND3);
-        link.AppendItem(kSoundsSlot, Cmd::USE_SOUNDS, M[Menu::USE_SOUNDS], true);
-        link.AppendMenuToBar(kSoundsSlot, M[Menu::SOUNDS]);
-    } else {
+            break;
+        case Kind::None:
+            link.AppendItem(slot, line.id, textOf(line.text), true);
+            link.CheckInMenu(slot, line.id, FileMenuOf(*this, line.files).current.empty());
+            break;
+        case Kind::FileList: {
+            const FileMenu files = FileMenuOf(*this, line.files);
+            ListFilesInMenu(files.pattern, files.folder, files.current, slot, line.id, files.list);
+            break;
+        }
+        case Kind::Menu:
+        case Kind::Submenu:
+            break;
+        }
+    }
+    if (!sounds) {
         board.SoundEffects = false;
         musicFile.clear();
     }
-
-    link.NewMenu(kGraphicsSlot);
-    link.NewMenu(kTileSetSlot);
-    ListFilesInMenu(ZorvekFiles::kImageFilter, tileSetsFolder, tileSetFile, kTileSetSlot, Cmd::TILESET_FIRST,
-                    tileSetFiles);
-    link.AppendSubMenu(kGraphicsSlot, kTileSetSlot, M[Menu::TILESET]);
-    link.NewMenu(kBackgroundSlot);
-    link.AppendItem(kBackgroundSlot, Cmd::BACKGROUND_ADD, M[Menu::ADD], false);
-    link.AppendItem(kBackgroundSlot, Cmd::BACKGROUND_NONE, M[Menu::NONE], true);
-    link.AppendSeparator(kBackgroundSlot);
-    ListFilesInMenu(ZorvekFiles::kImageFilter, backgroundsFolder, backgroundFile, kBackgroundSlot,
-                    Cmd::BACKGROUND_FIRST, backgroundFiles);
-    link.CheckInMenu(kBackgroundSlot, Cmd::BACKGROUND_NONE, backgroundFile.empty());
-    link.AppendSubMenu(kGraphicsSlot, kBackgroundSlot, M[Menu::BACKGROUND]);
-#if defined(ZORVEK_3D)
-    link.NewMenu(kTextureSlot);
-    link.AppendItem(kTextureSlot, Cmd::TEXTURE_NONE, M[Menu::NONE], true);
-    link.AppendSeparator(kTextureSlot);
-    ListFilesInMenu(ZorvekFiles::kImageFilter, texturesFolder, sideTextureFile, kTextureSlot, Cmd::TEXTURE_FIRST,
-                    textureFiles);
-    link.CheckInMenu(kTextureSlot, Cmd::TEXTURE_NONE, sideTextureFile.empty());
-    link.AppendSubMenu(kGraphicsSlot, kTextureSlot, M[Menu::SIDE_TEXTURE]);
-#endif
-    link.AppendItem(kGraphicsSlot, Cmd::CHANGE_COLORS, M[Menu::CHANGE_COLORS], false);
-#if defined(ZORVEK_3D)
-    link.AppendSeparator(kGraphicsSlot);
-    link.AppendItem(kGraphicsSlot, Cmd::ZOOM_DEFAULT, M[Menu::ZOOM_DEFAULT], false);
-    link.AppendItem(kGraphicsSlot, Cmd::VIEW2D, M[Menu::VIEW2D], false);
-#endif
-    link.AppendMenuToBar(kGraphicsSlot, M[Menu::GRAPHICS]);
-
-    link.NewMenu(kLayoutSlot);
-    link.AppendItem(kLayoutSlot, Cmd::EDIT_LAYOUT, M[Menu::EDIT_LAYOUT], false);
-    link.AppendItem(kLayoutSlot, Cmd::LOAD_LAYOUT, M[Menu::LOAD_LAYOUT], false);
-    link.AppendItem(kLayoutSlot, Cmd::SAVE_LAYOUT, M[Menu::SAVE_LAYOUT], false);
-    link.AppendItem(kLayoutSlot, Cmd::HALL_OF_FAME, M[Menu::HALL_OF_FAME], false);
-    link.AppendSeparator(kLayoutSlot);
-    ListFilesInMenu(ZorvekFiles::kLayoutFilter, board.layoutFolder, board.layoutFile, kLayoutSlot, Cmd::LAYOUT_FIRST,
-                    layoutFiles);
-    link.AppendMenuToBar(kLayoutSlot, M[Menu::LAYOUT]);
-
-    link.NewMenu(kHelpSlot);
-    link.AppendItem(kHelpSlot, Cmd::HELP_FILE, M[Menu::HELP_FILE], false);
-    link.AppendItem(kHelpSlot, Cmd::HELP_ABOUT, M[Menu::HELP_ABOUT], false);
-    link.AppendMenuToBar(kHelpSlot, M[Menu::HELP]);
 
     link.AttachMainBar();
     UpdateMenuChecks();
 }
 
 void Zorvek::UpdateMenuChecks() {
-    link.Check(Cmd::SHOW_CHRONO, showChrono);
-    link.Check(Cmd::EASYMODE, board.EasyMode);
-    link.Check(Cmd::USE_SOUNDS, board.SoundEffects);
-    link.Check(Cmd::SHADOWS, shadows);
-    link.Check(Cmd::MSG_WHEN_LOSE, messageBoxWhenLose);
+    const std::pair<int, bool> checks[] = {
+        {Cmd::SHOW_CHRONO, showChrono},        {Cmd::EASYMODE, board.EasyMode},
+        {Cmd::USE_SOUNDS, board.SoundEffects}, {Cmd::SHADOWS, shadows},
+        {Cmd::MSG_WHEN_LOSE, messageBoxWhenLose}, {Cmd::LOST_NOTICE, preferences.lostNotice},
+    };
+    for (const auto& [id, on] : checks) link.Check(id, on);
 }
 
 void Zorvek::ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,

@@ -117,6 +117,15 @@ ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game
     top->Add(delayBox, Box());
 #endif
 
+    // Like the spins, it shows on the board at once and stays as set.
+    auto* fitBoard = new wxCheckBox(this, ID_FIT_BOARD, FromUtf8(game.ExtraTexts[Extra::FITBOARD]));
+    fitBoard->SetValue(game.preferences.fitBoard);
+    top->Add(fitBoard, Item(4));
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        game_.preferences.fitBoard = event.IsChecked();
+        DialogView::FitBoard(game_);
+    }, ID_FIT_BOARD);
+
     removalEffectCheck_ = new wxCheckBox(this, ID_REMOVAL_EFFECT, LabelText(game, Label::REMOVALEFFECT));
     removalEffectCheck_->SetValue(game.removalEffect);
     top->Add(removalEffectCheck_, Item(4));

@@ -5,9 +5,10 @@
 // shadow sizes in the 2D edition; tilt, relief, texture size and
 // multisampling in the 3D edition).
 //
-// The spin controls change the game's settings at once and the 2D sizes
-// show on the board while the dialog is open; they stay changed however the
-// dialog is closed. Everything else reaches the settings only through OK.
+// The spin controls and "fit the board to the window" change the game at
+// once and show on the board while the dialog is open; they stay changed
+// however the dialog is closed. Everything else reaches the settings only
+// through OK.
 // There is no Cancel.
 //
 // Use from the frame:
@@ -44,6 +45,7 @@ public:
         ID_REMOVAL_EFFECT = 10716,
         ID_MULTISAMPLE = 10717,
         ID_SAMPLES = 10718,
+        ID_FIT_BOARD = 10719,
     };
 
     // The largest delay the dialog sets or accepts, in milliseconds.

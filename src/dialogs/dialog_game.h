@@ -34,6 +34,9 @@ inline void ReinitDrawing(DialogGame& game) {
     game.Redraw();
 }
 inline void RescaleSprites(DialogGame& game) { game.Redraw(); }
+// The camera distance follows the preference "fit the board"; the drawing
+// state loads the camera with the context current.
+inline void FitBoard(DialogGame& game) { ReinitDrawing(game); }
 inline bool HasMultisample(const DialogGame& game) { return game.hasMultisample; }
 inline std::string GLVendor(const DialogGame& game) { return game.Vendor(); }
 inline std::string GLRenderer(const DialogGame& game) { return game.Renderer(); }
@@ -47,6 +50,8 @@ inline void RescaleSprites(DialogGame& game) {
     game.RebuildSprites();
     game.Redraw();
 }
+// The faces follow the preference "fit the board".
+inline void FitBoard(DialogGame& game) { RescaleSprites(game); }
 
 #endif
 

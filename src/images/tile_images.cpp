@@ -87,26 +87,34 @@ void TileImages::SetLoadedImage(PixelImage&& image) {
     loaded_ = std::make_unique<PixelImage>(std::move(image));
 }
 
-bool TileImages::ScaleForWindow(int windowWidth, int windowHeight) {
+TileImages::SetSize TileImages::SizeForBox(int boxWidth, int boxHeight) const {
+    if (!loaded_ || !loaded_->HasPixels() || boxWidth <= 0 || boxHeight <= 0) {
+        return SetSize{};
+    }
+    const float ratio = static_cast<float>(loaded_->Width()) / static_cast<float>(loaded_->Height());
+    int w = boxWidth;
+    int h = boxHeight;
+    if (static_cast<float>(boxWidth) / static_cast<float>(boxHeight) > ratio) {
+        w = static_cast<int>(static_cast<float>(boxHeight) * ratio);
+    } else {
+        h = static_cast<int>(static_cast<float>(boxWidth) / ratio);
+    }
+    return SetSize{w - w % 18, h - h % 20};
+}
+
+bool TileImages::ScaleToSize(SetSize size) {
     if (!loaded_ || !loaded_->HasPixels()) {
         return false;
     }
-    const int a = windowWidth / 2;
-    const int b = windowHeight * 3 / 7;
-    if (a <= 0 || b <= 0) {
-        return false;
-    }
-    const float ratio = static_cast<float>(loaded_->Width()) / static_cast<float>(loaded_->Height());
-    int w = a;
-    int h = b;
-    if (static_cast<float>(a) / static_cast<float>(b) > ratio) {
-        w = static_cast<int>(static_cast<float>(b) * ratio);
-    } else {
-        h = static_cast<int>(static_cast<float>(a) / ratio);
-    }
-    w -= w % 18;
-    h -= h % 20;
-    return ScaleLoadedTo(w, h);
+    return ScaleLoadedTo(size.width, size.height);
+}
+
+TileImages::SetSize TileImages::SizeForWindow(int windowWidth, int windowHeight) const {
+    return SizeForBox(windowWidth / 2, windowHeight * 3 / 7);
+}
+
+bool TileImages::ScaleForWindow(int windowWidth, int windowHeight) {
+    return ScaleToSize(SizeForWindow(windowWidth, windowHeight));
 }
 
 bool TileImages::ScaleToFaceSize(int faceSize) {

@@ -78,11 +78,28 @@ public:
     // Lets the loaded image go; the sprites stay. Scaling needs a new one.
     void ReleaseLoadedImage() { loaded_.reset(); }
 
-    // Scales the loaded tile set to fit a window: at most half its width and
-    // 3/7 of its height, keeping the aspect, faces a multiple of 2 x 4
-    // pixels (the whole set a multiple of 18 x 20), then BuildSprites.
-    // False without a loaded image or when the scaled image cannot be made.
+    // Size of the whole scaled tile set.
+    struct SetSize {
+        int width = 0;
+        int height = 0;
+        bool operator==(const SetSize& other) const { return width == other.width && height == other.height; }
+        bool operator!=(const SetSize& other) const { return !(*this == other); }
+    };
+    // The largest set that fits a box of boxWidth x boxHeight keeping the
+    // loaded picture's aspect, cut down to a multiple of 18 x 20 (faces a
+    // multiple of 2 x 4 pixels). 0 x 0 without a loaded image or for an
+    // empty box.
+    SetSize SizeForBox(int boxWidth, int boxHeight) const;
+    // Scales the loaded tile set to `size`, then BuildSprites. False
+    // without a loaded image or when the scaled image cannot be made.
+    bool ScaleToSize(SetSize size);
+    // The set at most half a window's width and 3/7 of its height
+    // (SizeForBox): room for the whole grid of five levels.
+    SetSize SizeForWindow(int windowWidth, int windowHeight) const;
+    // ScaleToSize(SizeForWindow(...)).
     bool ScaleForWindow(int windowWidth, int windowHeight);
+    // The set size ScaleToSize gave the sprites last (faces x 9, x 5).
+    SetSize ScaledSize() const { return SetSize{9 * faceWidth_, 5 * faceHeight_}; }
     // Scales the loaded tile set to 9a x 5a (faces a x a), then BuildSprites.
     bool ScaleToFaceSize(int faceSize);
     // Cuts a scaled tile set into the face sprites, then builds the shadow

@@ -30,6 +30,9 @@ enum : int {
     DOWNLOAD = 30023,
     REDO = 30024,
     PLAY_NUMBER = 30025,
+    SHOW_WINNING_MOVE = 30026,
+    LOST_NOTICE = 30027,
+    UNDO_TO_WINNABLE = 30028,  // a button of the lost notice
 
     EXIT = 5006,       // wxID_EXIT
     HELP_FILE = 5009,  // wxID_HELP

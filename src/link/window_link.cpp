@@ -56,11 +56,11 @@ void WindowLink::UpdateFrame() {
 }
 
 void WindowLink::CreateCursor(int k, wxStockCursor stock) {
-    if (frame_ && (k == 0 || k == 1)) cursors_[k] = wxCursor(stock);
+    if (frame_ && (k == kArrowCursor || k == kBusyCursor)) cursors_[k] = wxCursor(stock);
 }
 
 void WindowLink::SetCursor(int k) {
-    if (frame_ && (k == 0 || k == 1)) frame_->SetCursor(cursors_[k]);
+    if (frame_ && (k == kArrowCursor || k == kBusyCursor)) frame_->SetCursor(cursors_[k]);
 }
 
 void WindowLink::ProcessCommand(int id) {
@@ -238,7 +238,7 @@ void WindowLink::Shutdown(bool editorActive) {
     }
     delete editorMenu_;
     editorMenu_ = nullptr;
-    cursors_[0] = cursors_[1] = wxNullCursor;
+    cursors_[kArrowCursor] = cursors_[kBusyCursor] = wxNullCursor;
     attached_ = nullptr;
     frame_ = nullptr;
 }

@@ -58,7 +58,8 @@ public:
     void RefreshFrame(bool eraseBackground);
     void UpdateFrame();
 
-    // Cursors: 0 the normal arrow, 1 the arrow with hourglass.
+    // Cursors: kArrowCursor the normal arrow, kBusyCursor the arrow with hourglass.
+    enum CursorKind : int { kArrowCursor = 0, kBusyCursor = 1 };
     void CreateCursor(int k, wxStockCursor stock);
     void SetCursor(int k);
 
@@ -88,6 +89,7 @@ public:
     // path as if the player had chosen it, or nullopt for Cancel. Each preset
     // answers one dialog, which is then not shown.
     void PresetFileChoice(std::optional<std::string> path) { presets_.push_back(std::move(path)); }
+    bool HasPresetFileChoice() const { return !presets_.empty(); }
 
     // "description (pattern)|pattern", the wildcard of the file dialogs.
     static std::string Wildcard(const std::string& description, const std::string& pattern);

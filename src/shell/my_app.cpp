@@ -1,6 +1,7 @@
 #include "shell/my_app.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <wx/display.h>
 #include <wx/filesys.h>
@@ -9,6 +10,9 @@
 #include <wx/socket.h>
 
 #include "shell/my_frame.h"
+#if defined(ZORVEK_3D)
+#include "view3d/my_gl_canvas.h"
+#endif
 
 StartOptions MyApp::options;
 
@@ -36,6 +40,15 @@ bool MyApp::OnInit() {
     // a failure here shows up later as a failed update check.
     wxSocketBase::Initialize();
 
+#if defined(ZORVEK_3D)
+    // A window that can never show the board helps nobody: say why and stop.
+    if (!MyGLCanvas::DisplayHasVisual()) {
+        std::fputs("zorvek3d: this display offers no OpenGL visual (GLX with RGBA, double buffering and a depth "
+                   "buffer), so the 3D board cannot be drawn. zorvek2d runs without OpenGL.\n",
+                   stderr);
+        return false;
+    }
+#endif
     MyFrame* frame = new MyFrame("wxVarn");
     if (!frame) return false;
     // A stored size larger than the screen (another monitor, or a damaged

@@ -9,8 +9,10 @@
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -92,6 +94,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(Cmd::HINT, MyFrame::OnHint)
     EVT_MENU(Cmd::UNDO, MyFrame::OnUndo)
     EVT_MENU(Cmd::REDO, MyFrame::OnRedo)
+    EVT_MENU(Cmd::SHOW_WINNING_MOVE, MyFrame::OnShowWinningMove)
     EVT_MENU(Cmd::PLAY_NUMBER, MyFrame::OnPlayGameNumber)
     EVT_MENU(Cmd::SHUFFLE, MyFrame::OnShuffle)
     EVT_MENU(Cmd::SAVE_GAME, MyFrame::OnSaveGame)
@@ -109,6 +112,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(Cmd::HELP_ABOUT, MyFrame::OnAbout)
     EVT_MENU(Cmd::USE_SOUNDS, MyFrame::OnUseSounds)
     EVT_MENU(Cmd::MSG_WHEN_LOSE, MyFrame::OnMessageWhenLose)
+    EVT_MENU(Cmd::LOST_NOTICE, MyFrame::OnLostNotice)
     EVT_MENU(Cmd::EDIT_LAYOUT, MyFrame::OnEditLayout)
     EVT_MENU(Cmd::NEW_LAYOUT, MyFrame::OnNewLayout)
 #if defined(ZORVEK_3D)
@@ -152,7 +156,7 @@ MyFrame::MyFrame(const wxString& title) {
     InstallHallOfFameDialogs(this, zorvek);
 #if defined(ZORVEK_3D)
     CreateStatusLine();
-    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
     // The textures are made on the canvas's first paint. A sample count the
     // display lacks becomes one it has; a display without multisampling gets
     // a plain visual, and the player's choice stays for another display.
@@ -162,10 +166,11 @@ MyFrame::MyFrame(const wxString& title) {
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
     CreateStatusLine();
-    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts);
+    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
     // The pictures are read while the window is built and shown, and drawn
     // as soon as they are there; the background just large enough for the
-    // canvas the stored window size leaves below the bars.
+    // canvas the stored window size leaves below the bars, in the screen's
+    // own pixels.
     int bars = 0;
     for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
                           static_cast<wxWindow*>(GetStatusBar())})
@@ -173,10 +178,12 @@ MyFrame::MyFrame(const wxString& title) {
     auto images = std::make_shared<ImagePreload>(
         zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
         zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
-        zorvek.link.Width(), std::max(zorvek.link.Height() - bars, 0));
+        static_cast<int>(zorvek.link.Width() * GetContentScaleFactor()),
+        static_cast<int>(std::max(zorvek.link.Height() - bars, 0) * GetContentScaleFactor()));
     auto* canvas = new My2DCanvas(this, zorvek);
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif
+    PlaceCanvas(canvas);
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
 
@@ -190,6 +197,8 @@ MyFrame::~MyFrame() {
     help_ = nullptr;
     delete timer_;
     timer_ = nullptr;
+    zorvek.showLostNotice = nullptr;
+    zorvek.hideLostNotice = nullptr;
     // The children go after this; nothing they trigger may reach a frame
     // that is half gone. The game core forgets it for good at its shutdown.
     zorvek.link.SetFrame(nullptr);
@@ -199,6 +208,45 @@ void MyFrame::CreateStatusLine() {
     CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
     // Menu help would overwrite the game's status text, which has only one field.
     SetStatusBarPane(-1);
+}
+
+void MyFrame::CreateLostNotice() {
+    lostNotice_ = new wxInfoBar(this, wxID_ANY);
+    // Not skipped: a shuffle that is refused leaves the position, and the
+    // notice, as they were. Any change of the position hides it.
+    lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.UndoToWinnable(); }, Cmd::UNDO_TO_WINNABLE);
+    lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.Shuffle(); }, Cmd::SHUFFLE);
+    zorvek.showLostNotice = [this](int undoMoves) { ShowLostNotice(undoMoves); };
+    zorvek.hideLostNotice = [this] {
+        if (lostNotice_->IsShown()) lostNotice_->Dismiss();
+    };
+}
+
+// Made after the canvas: a window looked up by name finds the canvas first,
+// not a panel of the bar's own.
+void MyFrame::PlaceCanvas(wxWindow* canvas) {
+    CreateLostNotice();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(lostNotice_, wxSizerFlags().Expand());
+    column->Add(canvas, wxSizerFlags(1).Expand());
+    SetSizer(column);
+}
+
+void MyFrame::ShowLostNotice(int undoMoves) {
+    for (const int id : {Cmd::UNDO_TO_WINNABLE, Cmd::SHUFFLE})
+        if (lostNotice_->HasButtonId(id)) lostNotice_->RemoveButton(id);
+    if (undoMoves > 0) {
+        std::string label = zorvek.ExtraTexts[Extra::UNDOTOWINNABLEONE];
+        if (undoMoves > 1) {
+            // Put in by hand: the text comes from a language file.
+            label = zorvek.ExtraTexts[Extra::UNDOTOWINNABLE];
+            const std::size_t at = label.find("%d");
+            if (at != std::string::npos) label.replace(at, 2, std::to_string(undoMoves));
+        }
+        lostNotice_->AddButton(Cmd::UNDO_TO_WINNABLE, FromUtf8(label));
+    }
+    lostNotice_->AddButton(Cmd::SHUFFLE, wxStripMenuCodes(FromUtf8(zorvek.MenuTexts[Menu::SHUFFLE])));
+    lostNotice_->ShowMessage(FromUtf8(zorvek.ExtraTexts[Extra::LOSTPOSITION]), wxICON_INFORMATION);
 }
 
 void MyFrame::OnActivate(wxActivateEvent& event) {
@@ -248,6 +296,7 @@ void MyFrame::OnPauseChrono(wxCommandEvent&) { zorvek.PauseChrono(); }
 void MyFrame::OnHint(wxCommandEvent&) { zorvek.Hint(); }
 void MyFrame::OnUndo(wxCommandEvent&) { zorvek.Undo(); }
 void MyFrame::OnRedo(wxCommandEvent&) { zorvek.Redo(); }
+void MyFrame::OnShowWinningMove(wxCommandEvent&) { zorvek.ShowWinningMove(); }
 void MyFrame::OnPlayGameNumber(wxCommandEvent&) { zorvek.PlayGameNumber(); }
 void MyFrame::OnShuffle(wxCommandEvent&) { zorvek.Shuffle(); }
 void MyFrame::OnSaveGame(wxCommandEvent&) { zorvek.SaveGame(); }
@@ -313,6 +362,7 @@ void MyFrame::OnAbout(wxCommandEvent&) {
 }
 void MyFrame::OnUseSounds(wxCommandEvent&) { zorvek.ToggleSoundEffects(); }
 void MyFrame::OnMessageWhenLose(wxCommandEvent&) { zorvek.ToggleMessageWhenLose(); }
+void MyFrame::OnLostNotice(wxCommandEvent&) { zorvek.ToggleLostNotice(); }
 void MyFrame::OnEditLayout(wxCommandEvent&) { zorvek.EditLayout(); }
 void MyFrame::OnNewLayout(wxCommandEvent&) { zorvek.NewLayout(); }
 

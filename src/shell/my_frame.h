@@ -15,6 +15,7 @@
 #include "commands/zorvek_ui.h"
 
 class wxHtmlHelpController;
+class wxInfoBar;
 class wxTimer;
 
 // The one game object, constructed before the toolkit starts and destroyed
@@ -30,6 +31,9 @@ public:
     // not start).
     wxHtmlHelpController* HelpController() const { return help_; }
     wxTimer* Timer() const { return timer_; }
+    // The bar above the board that tells the player the game can no longer
+    // be won; empty when the game could not start.
+    wxInfoBar* LostNotice() const { return lostNotice_; }
 
     // Makes the sound player from the window title; it runs on a worker
     // thread while the window is built. Tests put a player of their own here.
@@ -42,6 +46,10 @@ public:
 
 private:
     void CreateStatusLine();
+    // The lost notice above the canvas, and the sizer that stacks the two.
+    void CreateLostNotice();
+    void PlaceCanvas(wxWindow* canvas);
+    void ShowLostNotice(int undoMoves);
 
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -55,6 +63,7 @@ private:
     void OnHint(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
+    void OnShowWinningMove(wxCommandEvent& event);
     void OnPlayGameNumber(wxCommandEvent& event);
     void OnShuffle(wxCommandEvent& event);
     void OnSaveGame(wxCommandEvent& event);
@@ -72,6 +81,7 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnUseSounds(wxCommandEvent& event);
     void OnMessageWhenLose(wxCommandEvent& event);
+    void OnLostNotice(wxCommandEvent& event);
     void OnEditLayout(wxCommandEvent& event);
     void OnNewLayout(wxCommandEvent& event);
 #if defined(ZORVEK_3D)
@@ -90,6 +100,7 @@ private:
 
     wxHtmlHelpController* help_ = nullptr;
     wxTimer* timer_ = nullptr;
+    wxInfoBar* lostNotice_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

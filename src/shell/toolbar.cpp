@@ -17,6 +17,7 @@ struct ToolSpec {
     int toolKey;
     const unsigned char* png;
     std::size_t pngSize;
+    bool extra = false;  // both keys are of the table of this version's own texts
 };
 
 #define ZORVEK_ICON(name) name, sizeof name
@@ -28,6 +29,7 @@ const ToolSpec kTools[] = {
     {Cmd::PAUSE_CHRONO, Menu::PAUSE_CHRONO, Tool::T_PAUSE_CHRONO, ZORVEK_ICON(kIconPause)},
     {Cmd::HINT, Menu::HINT, Tool::T_HINT, ZORVEK_ICON(kIconHint)},
     {Cmd::UNDO, Menu::UNDO, Tool::T_UNDO, ZORVEK_ICON(kIconUndo)},
+    {Cmd::REDO, Extra::REDO, Extra::T_REDO, ZORVEK_ICON(kIconRedo), true},
     {Cmd::SHUFFLE, Menu::SHUFFLE, Tool::T_SHUFFLE, ZORVEK_ICON(kIconShuffle)},
     {0, 0, 0, nullptr, 0},
     {Cmd::USE_SOUNDS, Menu::USE_SOUNDS, Tool::T_SOUND, ZORVEK_ICON(kIconSound)},
@@ -50,7 +52,8 @@ wxBitmap BitmapFromPng(const unsigned char* data, std::size_t size) {
     return wxBitmap::NewFromPNGData(data, size);
 }
 
-wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], const std::string toolTexts[]) {
+wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], const std::string toolTexts[],
+                             const std::string extraTexts[]) {
     wxToolBar* bar = frame->CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxNO_BORDER,
                                           Cmd::TOOLBAR, "toolbar");
     if (!bar) return nullptr;
@@ -67,8 +70,10 @@ wxToolBar* CreateGameToolBar(wxFrame* frame, const std::string menuTexts[], cons
         }
         // The menu text carries its mnemonic and shortcut ("&Hint\tH"),
         // which mean nothing on a tool.
-        bar->AddTool(tool.id, wxStripMenuCodes(FromUtf8(menuTexts[tool.menuKey])), icon, wxNullBitmap, wxITEM_NORMAL,
-                     FromUtf8(toolTexts[tool.toolKey]), wxEmptyString);
+        const std::string& label = tool.extra ? extraTexts[tool.menuKey] : menuTexts[tool.menuKey];
+        const std::string& tip = tool.extra ? extraTexts[tool.toolKey] : toolTexts[tool.toolKey];
+        bar->AddTool(tool.id, wxStripMenuCodes(FromUtf8(label)), icon, wxNullBitmap, wxITEM_NORMAL, FromUtf8(tip),
+                     wxEmptyString);
     }
     bar->Realize();
     return bar;

@@ -2,6 +2,7 @@
 // which prints its error and ends with a non-zero status when there is no
 // display to start on.
 
+#include "core/toolkit_language.h"
 #include "shell/my_app.h"
 #include "shell/my_frame.h"
 
@@ -10,6 +11,8 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 int main(int argc, char** argv) {
     const int status = MyApp::ReadCommandLine(argc, argv);
     if (status >= 0) return status;
+    // Before the toolkit or the sound start any thread.
+    ReserveToolkitLanguageVariable();
     MyFrame::PrepareSoundPlayer();
     return wxEntry(argc, argv);
 }

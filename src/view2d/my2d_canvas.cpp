@@ -40,7 +40,9 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
         // The image only points at the back buffer (static data): no copy,
         // and wxImage will not free it.
         const wxImage image(buffer.Width(), buffer.Height(), buffer.Pixels(), true);
-        const wxBitmap bitmap(image);
+        // At the canvas's own scale the bitmap covers the window pixel for
+        // pixel instead of being stretched.
+        const wxBitmap bitmap(image, wxBITMAP_SCREEN_DEPTH, game_.contentScale);
         if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, false);
     }
     if (game_.HoldsFullPictures()) releaseTimer_.StartOnce(kReleaseAfterMs);
@@ -60,6 +62,7 @@ void My2DCanvas::OnIdle(wxIdleEvent& event) {
 }
 
 void My2DCanvas::OnSize(wxSizeEvent& event) {
+    game_.contentScale = GetContentScaleFactor();
     game_.OnResize();
     game_.Redraw();
     event.Skip();
@@ -68,11 +71,18 @@ void My2DCanvas::OnSize(wxSizeEvent& event) {
 void My2DCanvas::OnEraseBackground(wxEraseEvent&) {}
 
 void My2DCanvas::OnLeftUp(wxMouseEvent& event) {
-    const wxPoint origin = GetClientAreaOrigin();
-    if (onLeftClick) onLeftClick(event.GetX() - origin.x, event.GetY() - origin.y);
+    const wxPoint at = InBackBuffer(event);
+    if (onLeftClick) onLeftClick(at.x, at.y);
 }
 
 void My2DCanvas::OnRightUp(wxMouseEvent& event) {
+    const wxPoint at = InBackBuffer(event);
+    if (onRightClick) onRightClick(at.x, at.y);
+}
+
+wxPoint My2DCanvas::InBackBuffer(const wxMouseEvent& event) const {
     const wxPoint origin = GetClientAreaOrigin();
-    if (onRightClick) onRightClick(event.GetX() - origin.x, event.GetY() - origin.y);
+    const double scale = game_.contentScale;
+    return wxPoint(static_cast<int>((event.GetX() - origin.x) * scale),
+                   static_cast<int>((event.GetY() - origin.y) * scale));
 }

@@ -27,7 +27,7 @@ public:
     My2DCanvas(wxWindow* parent, Zorvek2D& game);
 
     // Set by the frame: the command layer's handling of a released button,
-    // in canvas pixels.
+    // in back-buffer pixels (physical pixels of the canvas).
     std::function<void(int x, int y)> onLeftClick;
     std::function<void(int x, int y)> onRightClick;
 
@@ -38,6 +38,9 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    // Where a mouse event lies in the back buffer, which counts physical
+    // pixels.
+    wxPoint InBackBuffer(const wxMouseEvent& event) const;
 
     Zorvek2D& game_;
     // Lets the full-size pictures go once the canvas has kept one size for

@@ -1,7 +1,7 @@
 #include "view2d/zorvek2d.h"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -11,18 +11,13 @@
 #include <wx/defs.h>
 
 #include "images/resampler.h"
+#include "view2d/board_fit.h"
 
 namespace {
 
-// Where a half-cell lands on screen before centring: each level moves the
-// border size to the right and up, so stacked tiles show their sides.
-struct Projection {
-    int halfWidth;
-    int halfHeight;
-    int border;
-    int X(int level, int column) const { return level * border + column * halfWidth; }
-    int Y(int level, int row) const { return row * halfHeight - level * border; }
-};
+// With the board fitted to the window, each side keeps this share of the
+// canvas free.
+constexpr int kFitMarginShare = 40;
 
 }  // namespace
 
@@ -35,29 +30,34 @@ void Zorvek2D::ReleaseView() {
 }
 
 void Zorvek2D::RebuildScene() {
+    RefitTileSet();
+    PlaceSprites();
+}
+
+bool Zorvek2D::RefitTileSet() {
+    // A layout of another extent, or the layout editor's whole grid, may
+    // want other faces.
+    if (tileImages.LoadedImage() == nullptr || WantedSetSize() == tileImages.ScaledSize()) return false;
+    ScaleTileSet();
+    return true;
+}
+
+void Zorvek2D::PlaceSprites() {
     const int w = tileImages.FaceWidth();
     const int h = tileImages.FaceHeight();
     // The sprites were cut with the tile images' border; lay them out with
     // the same one even if the setting changed since.
     const int d = std::max(tileImages.borderSize, 0);
-    const Projection at{w / 2, h / 2, d};
+    const SpriteProjection at{w / 2, h / 2, d};
 
     // Removed tiles take part too, so that the board stays where it is
     // while it empties.
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    const SpriteBounds b = BoundsOf(board.tiles, at);
+    const int offsetX = (canvasWidth - w - d - (b.maxX - b.minX)) / 2;
+    const int offsetY = (canvasHeight - h - d - (b.maxY - b.minY)) / 2;
     for (TileRecord& tile : board.tiles) {
-        tile.view[0] = at.X(tile.level, tile.column);
-        tile.view[1] = at.Y(tile.level, tile.row);
-        minX = std::min(minX, tile.view[0]);
-        maxX = std::max(maxX, tile.view[0]);
-        minY = std::min(minY, tile.view[1]);
-        maxY = std::max(maxY, tile.view[1]);
-    }
-    const int offsetX = (canvasWidth - w - d - (maxX - minX)) / 2;
-    const int offsetY = (canvasHeight - h - d - (maxY - minY)) / 2;
-    for (TileRecord& tile : board.tiles) {
-        tile.view[0] += offsetX - minX;
-        tile.view[1] += offsetY - minY;
+        tile.view[0] = at.X(tile.level, tile.column) + offsetX - b.minX;
+        tile.view[1] = at.Y(tile.level, tile.row) + offsetY - b.minY;
     }
 
     // The editor's half-cells are centred on the whole grid, not on its
@@ -74,7 +74,25 @@ void Zorvek2D::RebuildScene() {
     }
 }
 
+TileImages::SetSize Zorvek2D::WantedSetSize() const {
+    // The layout editor places tiles anywhere on the grid, so it always
+    // gets the faces that fit the whole grid.
+    if (preferences.fitBoard && !editorMode) {
+        const int width = canvasWidth - 2 * (canvasWidth / kFitMarginShare);
+        const int height = canvasHeight - 2 * (canvasHeight / kFitMarginShare);
+        const TileImages::SetSize fitted =
+            FitSetSize(tileImages, board.tiles, std::max(tileImages.borderSize, 0), width, height);
+        if (fitted.width > 0) return fitted;
+    }
+    return tileImages.SizeForWindow(canvasWidth, canvasHeight);
+}
+
+bool Zorvek2D::ScaleTileSet() { return tileImages.ScaleToSize(WantedSetSize()); }
+
 void Zorvek2D::Redraw() {
+    // Entering or leaving the layout editor changes what to fit without
+    // placing the tiles anew.
+    if (RefitTileSet()) PlaceSprites();
     DrawBoard();
     link.RefreshFrame(false);
     link.UpdateFrame();
@@ -82,7 +100,7 @@ void Zorvek2D::Redraw() {
 
 void Zorvek2D::OnViewResized() {
     const wxSize size = link.FrameClientSize();
-    ResizeCanvas(size.x, size.y);
+    ResizeCanvas(ToPhysical(size.x), ToPhysical(size.y));
 }
 
 void Zorvek2D::ResizeCanvas(int width, int height) {
@@ -94,6 +112,8 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
     RebuildSprites();
     DrawBoard();
 }
+
+int Zorvek2D::ToPhysical(int units) const { return static_cast<int>(std::lround(units * contentScale)); }
 
 bool Zorvek2D::ScaleBackground() {
     DecodeFullPictures();
@@ -143,8 +163,8 @@ bool Zorvek2D::LoadTileSet() {
 bool Zorvek2D::RebuildSprites() {
     DecodeFullPictures();
     CopySpriteSettings();
-    const bool ok = tileImages.ScaleForWindow(canvasWidth, canvasHeight);
-    RebuildScene();
+    const bool ok = ScaleTileSet();
+    PlaceSprites();
     return ok;
 }
 
@@ -180,8 +200,10 @@ void Zorvek2D::DecodeFullPictures() {
 }
 
 void Zorvek2D::CopySpriteSettings() {
-    tileImages.borderSize = borderSize;
-    tileImages.shadowSize = shadowSize;
+    // The settings count window units, so that a tile looks the same on
+    // a screen of any density.
+    tileImages.borderSize = ToPhysical(borderSize);
+    tileImages.shadowSize = ToPhysical(shadowSize);
     tileImages.sideColour = PixelRgba{sidesColor.r, sidesColor.g, sidesColor.b, 255};
 }
 

@@ -27,11 +27,13 @@ public:
     Zorvek2D();
 
     void ReleaseView() override;
-    // Places every tile and the layout editor's half-cells, centred in the canvas.
+    // Places every tile and the layout editor's half-cells, centred in the
+    // canvas, after rescaling the tile set if the extent to fit changed.
     void RebuildScene() override;
     // Composes the picture and makes the frame repaint at once.
     void Redraw() override;
-    // Takes the frame's client size as the canvas size (ResizeCanvas).
+    // Takes the frame's client size, in physical pixels, as the canvas size
+    // (ResizeCanvas).
     void OnViewResized() override;
 
     // Composes the picture into backBuffer; false when there is none.
@@ -51,9 +53,9 @@ public:
     // Rescales the loaded background to the canvas; false without one.
     bool ScaleBackground();
 
-    // What OnViewResized does once it knows the size, for callers that know
-    // it already (and for tests, which have no frame). Nothing happens when
-    // the size is the stored one.
+    // What OnViewResized does once it knows the size in physical pixels,
+    // for callers that know it already (and for tests, which have no
+    // frame). Nothing happens when the size is the stored one.
     void ResizeCanvas(int width, int height);
     // Hands borderSize, shadowSize and sidesColor to the tile images and
     // rebuilds the sprites at the canvas size, then lays the board out again.
@@ -62,6 +64,12 @@ public:
     // The sprite's top-left corner of a tile, as RebuildScene placed it.
     int TileX(int tile) const { return board.tiles[tile].view[0]; }
     int TileY(int tile) const { return board.tiles[tile].view[1]; }
+
+    // Physical pixels per window unit of the canvas (2 under GDK_SCALE=2).
+    // The canvas sets it; the back buffer, the tile sprites and the border
+    // and shadow sizes are all in physical pixels, so the board is composed
+    // at the screen's own resolution.
+    double contentScale = 1.0;
 
     PixelImage backBuffer;        // RGB, the canvas size; empty before the first resize
     PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
@@ -79,8 +87,22 @@ public:
     // stopwatch. Tests set it to run the fade on a clock of their own.
     std::function<std::int64_t()> effectClock;
 
+    // The tile set's size for the canvas: fitted to the layout's own extent
+    // when the player wants the board fitted to the window (not in the
+    // layout editor), else large enough for the whole grid.
+    TileImages::SetSize WantedSetSize() const;
+
 private:
+    // Scales the tile set to WantedSetSize.
+    bool ScaleTileSet();
+    // ScaleTileSet when the size wanted changed; true when it did.
+    bool RefitTileSet();
+    // Puts every tile and the editor's half-cells on the canvas for the
+    // sprites as they are.
+    void PlaceSprites();
     void CopySpriteSettings();
+    // Window units (the toolkit's sizes, the settings) to physical pixels.
+    int ToPhysical(int units) const;
     void DecodeFullPictures();
     void DrawEditor();
     void ClickInEditor(int x, int y, bool remove);

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include <wx/utils.h>
+
 #include "core/zorvek.h"
 #include "view3d/gl_math.h"
 #include "view3d/zorvek_gl.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that the headers above use as names.
+#include <GL/glx.h>
 
 namespace {
 
@@ -46,6 +51,18 @@ bool MyGLCanvas::ChooseAttributes(bool& multiSample, std::int32_t& samples, wxGL
     BaseAttributes(attributes);
     attributes.EndList();
     return wxGLCanvas::IsDisplaySupported(attributes);
+}
+
+bool MyGLCanvas::DisplayHasVisual() {
+    // The toolkit asserts (a modal box, on a display that may show nothing)
+    // when the server has no GLX at all: ask the server first.
+    Display* display = wxGetX11Display();
+    int errorBase = 0, eventBase = 0;
+    if (display == nullptr || !glXQueryExtension(display, &errorBase, &eventBase)) return false;
+    bool multiSample = false;
+    std::int32_t samples = Zorvek3D::kDefaultSamples;
+    wxGLAttributes attributes;
+    return ChooseAttributes(multiSample, samples, attributes);
 }
 
 MyGLCanvas::MyGLCanvas(wxWindow* parent, ZorvekGL& game, const wxGLAttributes& attributes, long style)

@@ -30,6 +30,9 @@ public:
     // has that; without either `multiSample` is cleared and the visual is a
     // plain one. False when the display has no usable visual at all.
     static bool ChooseAttributes(bool& multiSample, std::int32_t& samples, wxGLAttributes& attributes);
+    // Whether the display has a plain visual of that kind; without one the
+    // program cannot show the board at all (a display without GLX).
+    static bool DisplayHasVisual();
 
     MyGLCanvas(wxWindow* parent, ZorvekGL& game, const wxGLAttributes& attributes, long style = 0);
     ~MyGLCanvas() override;

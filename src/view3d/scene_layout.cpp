@@ -132,13 +132,15 @@ Vec3 UnprojectWindow(float x, float y, float z, float width, float height, const
     return TransformPoint(Inverse(modelViewProjection), n);
 }
 
-bool LineHitsUpperFace(const Vec3& m, const Vec3& o, bool flatView) {
+std::array<Vec3, 4> UpperFace(bool flatView) {
     const float shift = flatView ? 2.5f : 0.0f;
-    const Vec3 c1{0.0f + shift, 0.0f + shift, kTileDepth};
-    const Vec3 c2{kTileWidth + shift, 0.0f + shift, kTileDepth};
-    const Vec3 c3{kTileWidth + shift, kTileHeight + shift, kTileDepth};
-    const Vec3 c4{0.0f + shift, kTileHeight + shift, kTileDepth};
-    return LineHitsTriangle(m, o, c1, c2, c4) || LineHitsTriangle(m, o, c2, c3, c4);
+    return {Vec3{0.0f + shift, 0.0f + shift, kTileDepth}, Vec3{kTileWidth + shift, 0.0f + shift, kTileDepth},
+            Vec3{kTileWidth + shift, kTileHeight + shift, kTileDepth}, Vec3{0.0f + shift, kTileHeight + shift, kTileDepth}};
+}
+
+bool LineHitsUpperFace(const Vec3& m, const Vec3& o, bool flatView) {
+    const std::array<Vec3, 4> c = UpperFace(flatView);
+    return LineHitsTriangle(m, o, c[0], c[1], c[3]) || LineHitsTriangle(m, o, c[1], c[2], c[3]);
 }
 
 }  // namespace scene

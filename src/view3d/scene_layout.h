@@ -4,6 +4,7 @@
 // placement, projection, camera, board tilt, the camera keys and the
 // picking ray. Zorvek3D keeps the state; these functions compute from it.
 
+#include <array>
 #include <cstdint>
 
 #include "board/layout_grid.h"
@@ -86,8 +87,10 @@ Ray PerspectiveRay(float x, float y, float width, float height, const Mat4& proj
 // A window point (x, y, z) taken back through the viewport and `modelViewProjection`.
 Vec3 UnprojectWindow(float x, float y, float z, float width, float height, const Mat4& modelViewProjection);
 
-// The upper face of a tile box in its own coordinates, as the two triangles
-// picking tests: (1, 2, 4) and (2, 3, 4). The flat view uses the sheared box.
+// The corners 1 to 4 of the upper face of a tile box in its own
+// coordinates; the flat view uses the sheared box.
+std::array<Vec3, 4> UpperFace(bool flatView);
+// That face as the two triangles picking tests: (1, 2, 4) and (2, 3, 4).
 bool LineHitsUpperFace(const Vec3& m, const Vec3& o, bool flatView);
 
 }  // namespace scene

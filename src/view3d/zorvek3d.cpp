@@ -6,6 +6,8 @@
 
 #include <wx/defs.h>
 
+#include "view3d/scene_fit.h"
+
 namespace {
 
 // Numbers are read and written without the locale: a decimal comma would
@@ -190,7 +192,11 @@ void Zorvek3D::ResetCamera() { camera.position = gl_math::Vec3{0.0f, 0.0f, scene
 
 void Zorvek3D::ResetTilt() { tilt = scene::Tilt{}; }
 
-void Zorvek3D::PlaceTiles(LayoutGrid& grid) { centre = scene::PlaceTiles(grid, &grid == &editor, view2D); }
+void Zorvek3D::PlaceTiles(LayoutGrid& grid) {
+    centre = scene::PlaceTiles(grid, &grid == &editor, view2D);
+    // The camera's fitted distance follows the layout.
+    ApplyCamera();
+}
 
 void Zorvek3D::SetProjection() {
     aspect = scene::Aspect(canvasWidth, canvasHeight);
@@ -202,6 +208,14 @@ void Zorvek3D::OnKey(int keyCode) {
     ApplyCamera();
 }
 
-gl_math::Mat4 Zorvek3D::CameraMatrix() const { return scene::CameraMatrix(camera, aspect, view2D); }
+gl_math::Mat4 Zorvek3D::CameraMatrix() const {
+    // Fitting the board to the window scales the player's distance (225 by
+    // default) so that the layout itself fills the view. The layout editor
+    // keeps the whole grid in view.
+    scene::CameraState seen = camera;
+    if (preferences.fitBoard && !editorMode)
+        seen.position.z *= scene::FitCameraDistance(board, aspect, scene::kFitShare) / scene::kCameraDistance;
+    return scene::CameraMatrix(seen, aspect, view2D);
+}
 
 gl_math::Mat4 Zorvek3D::TiltMatrix() const { return scene::TiltMatrix(tilt, aspect, view2D); }

@@ -56,6 +56,11 @@ public:
     // layout editor a tile is removed (remove) or placed on the lowest
     // level with a free 2 x 2 block under the pointer.
     void ClickAt(int x, int y, bool remove);
+    // Where the last frame drew a point of tile `tile`'s box (its own
+    // coordinates), in canvas pixels; z is the projected depth.
+    gl_math::Vec3 TilePointOnCanvas(int tile, const gl_math::Vec3& local) const;
+    // The middle of its upper face (scene::UpperFace) on the canvas.
+    gl_math::Vec3 FaceCentreOnCanvas(int tile) const;
 
     gl_math::Mat4 CameraMatrix() const;
     gl_math::Mat4 TiltMatrix() const;

@@ -71,12 +71,26 @@ void Zorvek3D::ClickInEditor(int x, int y, bool remove, const scene::Ray& ray) {
         }
         return;
     }
+    // A candidate's model matrix is inverse(T(s) . B), so the pointer's line
+    // in its own coordinates is the line taken through B, moved by s: found
+    // once for all 3135 candidates instead of two inverses for each.
     const Mat4 tiltMatrix = TiltMatrix();
+    Vec3 m0, o0;
+    if (view2D) {
+        const float w = static_cast<float>(canvasWidth), h = static_cast<float>(canvasHeight);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        m0 = gl_math::TransformPoint(tiltMatrix, scene::UnprojectWindow(fx, fy, 0.0f, w, h, projection));
+        o0 = gl_math::TransformPoint(tiltMatrix, scene::UnprojectWindow(fx, fy, 1.0f, w, h, projection));
+    } else {
+        m0 = gl_math::TransformPoint(tiltMatrix, ray.from);
+        o0 = gl_math::TransformPoint(tiltMatrix, ray.to);
+    }
+    auto moved = [](const Vec3& p, const Vec3& s) { return Vec3{p.x + s.x, p.y + s.y, p.z + s.z}; };
     for (int l = 0; l < kLevels; ++l) {
         for (int r = 0; r <= kRows - 2; ++r) {
             for (int c = 0; c <= kColumns - 2; ++c) {
                 const Vec3 s{15.0f * centre.cx - 7.5f * (c - 1), 10.0f * (r + 2) - 20.0f * centre.cy, -10.0f * l};
-                if (!TileUnderPointer(x, y, scene::TileModelMatrix(s, tiltMatrix), ray)) continue;
+                if (!scene::LineHitsUpperFace(moved(m0, s), moved(o0, s), view2D)) continue;
                 auto cells = block(l, r, c);
                 if (editor.count >= kTileCount ||
                     !std::all_of(cells.begin(), cells.end(), [](std::uint8_t* m) { return *m == 0; }))
@@ -88,4 +102,16 @@ void Zorvek3D::ClickInEditor(int x, int y, bool remove, const scene::Ray& ray) {
             }
         }
     }
+}
+
+gl_math::Vec3 Zorvek3D::TilePointOnCanvas(int tile, const gl_math::Vec3& local) const {
+    const Mat4 camera = view2D ? gl_math::Identity() : cameraMatrix;
+    const Mat4 toClip = gl_math::Multiply(projection, gl_math::Multiply(camera, tileMatrices[tile]));
+    const Vec3 n = gl_math::TransformPoint(toClip, local);
+    return Vec3{(n.x + 1.0f) * canvasWidth / 2.0f, (1.0f - n.y) * canvasHeight / 2.0f, n.z};
+}
+
+gl_math::Vec3 Zorvek3D::FaceCentreOnCanvas(int tile) const {
+    const std::array<Vec3, 4> c = scene::UpperFace(view2D);
+    return TilePointOnCanvas(tile, Vec3{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, c[0].z});
 }

@@ -159,7 +159,7 @@ void ZorvekGL::ReportUnreadable(const std::string& name) {
 bool ZorvekGL::LoadTileSet(bool report) {
     // The size must be a power of two that the driver takes.
     if (maxTextureSize > 0 && textureSize > maxTextureSize) textureSize = kDefaultTextureSize;
-    if (!tileImages.LoadForFaceSize(tileSetsFolder + tileSetFile, textureSize)) {
+    if (!tileImages.LoadForFaceSize(DataFile(tileSetsFolder, tileSetFile), textureSize)) {
         if (report) ReportUnreadable(tileSetFile);
         return false;
     }
@@ -187,7 +187,7 @@ bool ZorvekGL::LoadTileSet(bool report) {
 
 bool ZorvekGL::LoadSideTexture(bool report) {
     if (sideTextureFile.empty()) return true;
-    if (!tileImages.LoadSideStrip(texturesFolder + sideTextureFile, textureSize)) {
+    if (!tileImages.LoadSideStrip(DataFile(texturesFolder, sideTextureFile), textureSize)) {
         if (report) ReportUnreadable(sideTextureFile);
         return false;
     }
@@ -206,7 +206,7 @@ bool ZorvekGL::LoadSideTexture(bool report) {
 bool ZorvekGL::LoadBackground(bool report) {
     if (backgroundFile.empty()) return true;
     PixelImage image;
-    if (!image.LoadFromFile(backgroundsFolder + backgroundFile)) {
+    if (!image.LoadFromFile(DataFile(backgroundsFolder, backgroundFile))) {
         if (report) ReportUnreadable(backgroundFile);
         return false;
     }

@@ -54,6 +54,9 @@ public:
     void ResizeView(int width, int height);
     // Frees every texture and buffer; the context must be current.
     void ReleaseGL();
+    // Whether any texture or buffer is held (none before the first paint
+    // and after the canvas is gone).
+    bool HoldsGLObjects() const { return texturesMade_ || sideTexturesMade_ || backgroundMade_ || buffersMade_; }
 
     // Installed by the canvas.
     struct Canvas {

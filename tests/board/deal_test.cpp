@@ -245,8 +245,33 @@ TEST_F(TowerBoard, ShufflesThatMustFailLeaveTheBoardUnchanged) {
             const Snapshot before(*board);
             EXPECT_FALSE(board->Shuffle(board->TilesLeft));
             EXPECT_TRUE(SameState(Snapshot(*board), before));
+            if (easy) EXPECT_FALSE(board->ShuffleSearchGaveUp()) << "a small position is searched to the end";
         }
     }
+}
+
+// A hostile position: all 128 tiles of the bottom level, in rows that only
+// open from their ends, and the cells of a tile taken off the level above
+// still claim it lies there, so the tile under it never comes free and no
+// order clears the board. Searching every order would take longer than the
+// player would wait: the search gives up, and the shuffle is refused with
+// the board as it was.
+TEST_F(TowerBoard, EasyShuffleGivesUpOnAHostilePositionAndLeavesItAlone) {
+    std::vector<int> bottom;
+    for (int t = 0; t < kTileCount; ++t)
+        if (board->tiles[t].level == 0) bottom.push_back(t);
+    ASSERT_EQ(bottom.size(), 128u);
+    KeepOnly(*board, bottom);
+    for (std::size_t i = 0; i < bottom.size(); ++i) board->tiles[bottom[i]].face = static_cast<std::uint8_t>(i / 2 % 27);
+    const int ghost = TileAt(*board, 1, 0, 22);
+    board->SetTileCells(1, 0, 22, static_cast<std::uint8_t>(ghost));
+    board->ComputeFreeTiles();
+    board->FindPairs(false);
+    const Snapshot before(*board);
+
+    EXPECT_FALSE(board->Shuffle(board->TilesLeft));
+    EXPECT_TRUE(board->ShuffleSearchGaveUp());
+    EXPECT_TRUE(SameState(Snapshot(*board), before));
 }
 
 TEST_F(TowerBoard, EasyShuffleMidGameKeepsHistoryAndClears) {

@@ -247,14 +247,14 @@ TEST(PlayEffect, SilentWhenOffOrAbsentAndEmptyNameGivesEmptyPath) {
     RecordingSound sound;
     board->soundsFolder = "/data/Sounds/";
     board->selectSound = "click.wav";
-    board->PlayEffect(0);  // no player yet: nothing to call
+    board->PlayEffect(kSelectEffect);  // no player yet: nothing to call
 
     board->sound = &sound;
     board->SoundEffects = true;
-    board->PlayEffect(2);  // beside sound not set
-    board->PlayEffect(0);
+    board->PlayEffect(kBesideEffect);  // beside sound not set
+    board->PlayEffect(kSelectEffect);
     board->SoundEffects = false;
-    board->PlayEffect(0);
+    board->PlayEffect(kSelectEffect);
     EXPECT_EQ((std::vector<std::string>{"", "/data/Sounds/click.wav"}), sound.played);
 }
 

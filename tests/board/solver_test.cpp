@@ -194,26 +194,38 @@ TEST(Solver, VerdictEqualsExhaustiveSearchOnSmallHeaps) {
             if (board->tiles[t].row < 12) heap.push_back(t);
         ASSERT_EQ(static_cast<int>(heap.size()), heapTiles);
         for (int position = 0; position < 40; ++position) {
-            KeepOnly(*board, heap);
             const auto faces = HeapFaces(random, heapTiles);
-            for (int i = 0; i < heapTiles; ++i) board->tiles[heap[i]].face = faces[i];
-            board->ComputeFreeTiles();
+            auto setUp = [&] {
+                board->LoadLayout();
+                KeepOnly(*board, heap);
+                for (int i = 0; i < heapTiles; ++i) board->tiles[heap[i]].face = faces[i];
+                board->ComputeFreeTiles();
+            };
+            setUp();
 
-            SolverResult result = Solver(*board).Solve({});
-            ASSERT_NE(result.verdict, SolverVerdict::Unknown);
+            // These heaps rarely keep the search past its first attempt;
+            // a first attempt of one position sends it through the
+            // restarts and what they add at once.
+            SolverLimits restarting;
+            restarting.firstAttemptNodes = 1;
+            const SolverResult results[2] = {Solver(*board).Solve({}), Solver(*board).Solve(restarting)};
+            ASSERT_NE(results[0].verdict, SolverVerdict::Unknown);
+            ASSERT_NE(results[1].verdict, SolverVerdict::Unknown);
             ExhaustiveSearch plain{*board, 0, 20000, false, {}};
             const bool clears = plain.Clears();
-            ++verdicts[static_cast<int>(result.verdict)];
+            ++verdicts[static_cast<int>(results[0].verdict)];
             if (plain.gaveUp) {
                 ++skipped;
                 continue;
             }
-            ASSERT_EQ(result.verdict, clears ? SolverVerdict::Winnable : SolverVerdict::Lost)
-                << "heap " << layout << " position " << position;
-            if (result.verdict == SolverVerdict::Winnable) {
-                ASSERT_TRUE(ReplayClears(*board, result.moves));
+            for (const SolverResult& result : results) {
+                ASSERT_EQ(result.verdict, clears ? SolverVerdict::Winnable : SolverVerdict::Lost)
+                    << "heap " << layout << " position " << position;
+                if (result.verdict == SolverVerdict::Winnable) {
+                    ASSERT_TRUE(ReplayClears(*board, result.moves));
+                    setUp();
+                }
             }
-            board->LoadLayout();
         }
     }
     // Both answers must be well represented, or the comparison proves little.
@@ -225,16 +237,25 @@ TEST(Solver, VerdictEqualsExhaustiveSearchOnSmallHeaps) {
 }
 
 // A deal in easy mode is built to clear: on every shipped layout the solver
-// must never call one lost, must find a way through within the game's budget
-// for nearly all of them, and must leave the board exactly as it was.
+// must find a way through every one of them, and leave the board exactly as
+// it was. A layout that no order clears is dealt at random and says so; it
+// is left out, and none of ours is such a layout.
 TEST(Solver, EasyDealsOnEveryShippedLayoutAreWinnable) {
-    int deals = 0, undecided = 0;
+    std::vector<std::string> dealtAtRandom;
     for (const std::string& name : ShippedLayouts()) {
         auto board = LoadShipped(name);
         ASSERT_TRUE(board) << name;
-        for (const std::uint32_t number : {1u, 77u, 4242u, 2147483647u}) {
+        // Twenty game numbers spread over the whole range, the largest last.
+        std::vector<std::uint32_t> numbers;
+        for (std::uint32_t number = 1; numbers.size() < 19; number += 113025455u) numbers.push_back(number);
+        numbers.push_back(2147483647u);
+        for (const std::uint32_t number : numbers) {
             SCOPED_TRACE(name + " game " + std::to_string(number));
             board->NewGame(number);
+            if (board->EasyDealtAtRandom) {
+                dealtAtRandom.push_back(name);
+                break;
+            }
             auto bytes = [&] {
                 std::vector<std::uint8_t> v(reinterpret_cast<const std::uint8_t*>(board->tiles),
                                             reinterpret_cast<const std::uint8_t*>(board->tiles + kTileCount));
@@ -243,22 +264,16 @@ TEST(Solver, EasyDealsOnEveryShippedLayoutAreWinnable) {
             };
             const auto before = bytes();
             SolverLimits limits;
-            limits.maxTime = std::chrono::seconds(2);
+            limits.maxTime = std::chrono::seconds(20);
             limits.processorTime = true;
             const SolverResult result = Solver(*board).Solve(limits);
             ASSERT_EQ(before, bytes()) << "the solver changed the board";
-            ++deals;
-            ASSERT_NE(result.verdict, SolverVerdict::Lost);
-            if (result.verdict == SolverVerdict::Unknown) {
-                ++undecided;
-            } else {
-                ASSERT_TRUE(ReplayClears(*board, result.moves));
-            }
+            ASSERT_EQ(result.verdict, SolverVerdict::Winnable);
+            ASSERT_TRUE(ReplayClears(*board, result.moves));
             board->Restart();
         }
     }
-    // The search does not always find the way in time (see the benchmark).
-    EXPECT_LE(undecided, deals / 10);
+    EXPECT_EQ(dealtAtRandom, std::vector<std::string>{});
 }
 
 // Four tiles of one face stacked in the turtle's middle tower, each on the

@@ -347,33 +347,3 @@ TEST_F(LayoutEditor, LeavingWithoutSavingDealsOnTheSameLayout) {
     EXPECT_EQ(zorvek.board.TilesLeft, kTileCount);
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{current});
 }
-
-// A picture of the editor for the help books, taken only when
-// ZORVEK_TEST_SHOTS names a folder (tools/editor_screenshot.sh).
-TEST_F(LayoutEditor, Picture) {
-    const char* shots = std::getenv("ZORVEK_TEST_SHOTS");
-    if (shots == nullptr) GTEST_SKIP() << "ZORVEK_TEST_SHOTS is not set";
-    // Small enough for a help page.
-    window.Frame()->SetSize(720, 540);
-    ASSERT_TRUE(GameWindow::WaitFor([this] { return zorvek.canvasWidth == window.Canvas()->GetClientSize().x; }));
-    Command(Cmd::EDIT_LAYOUT);
-    // A layout half built: its right half and its top not there yet.
-    std::vector<Place> off;
-    for (const TileRecord& tile : zorvek.editor.tiles)
-        if (tile.face != EmptyCell && (tile.level >= 3 || tile.column >= 16))
-            off.push_back({tile.level, tile.row, tile.column});
-    std::sort(off.begin(), off.end(), [](const Place& a, const Place& b) { return a.level > b.level; });
-    for (const Place& p : off) {
-        const wxPoint point = InCanvas(p);
-        zorvek.OnRightClick(point.x, point.y);
-    }
-    for (const Place& p : {Place{0, 6, 16}, Place{0, 8, 16}, Place{0, 10, 16}, Place{0, 12, 16}, Place{0, 8, 18},
-                           Place{0, 10, 18}, Place{1, 8, 16}, Place{1, 10, 16}})
-        window.Click(OnScreen(p));
-    GameWindow::Pump(300);
-    const wxRect rect = window.Frame()->GetScreenRect();
-    std::ostringstream command;
-    command << "import -window root -crop " << rect.width << "x" << rect.height << "+" << rect.x << "+" << rect.y
-            << " +repage '" << shots << "/editor.png'";
-    EXPECT_EQ(std::system(command.str().c_str()), 0) << command.str();
-}

@@ -43,14 +43,8 @@ bool MenuChecked(MyFrame* frame, int id) {
     return item != nullptr && item->IsChecked();
 }
 
-// Optional screenshots of the whole screen while a test plays, for a person
-// to look at: set ZORVEK_TEST_SHOTS to a folder.
 void Screenshot(const std::string& name) {
-    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
-    if (folder == nullptr) return;
-    GameWindow::Pump(50);
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    if (!GameWindow::Screenshot(name)) ADD_FAILURE() << "no screenshot " << name;
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ TEST(GameStartUp, CancelledLanguageChoiceStartsInEnglish) {
     EXPECT_EQ(zorvek.languageFile, "English.txt");
 }
 
-TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
+TEST(GameStartUp, FrameHasOneStatusFieldTwelveToolsAndTheSecondTimer) {
     GameWindow window;
     window.WriteSettings(900, 700);
     ASSERT_TRUE(window.Start());
@@ -126,9 +120,9 @@ TEST(GameStartUp, FrameHasOneStatusFieldElevenToolsAndTheSecondTimer) {
         const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
         if (!tool->IsSeparator()) ids.push_back(tool->GetId());
     }
-    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,     Cmd::PAUSE_CHRONO, Cmd::HINT,
-                                       Cmd::UNDO,        Cmd::SHUFFLE,      Cmd::USE_SOUNDS,   Cmd::HALL_OF_FAME,
-                                       Cmd::HELP_FILE,   Cmd::HELP_ABOUT,   Cmd::EXIT};
+    const std::vector<int> expected = {Cmd::LOAD_LAYOUT, Cmd::NEW_GAME,   Cmd::PAUSE_CHRONO, Cmd::HINT,
+                                       Cmd::UNDO,        Cmd::REDO,       Cmd::SHUFFLE,      Cmd::USE_SOUNDS,
+                                       Cmd::HALL_OF_FAME, Cmd::HELP_FILE, Cmd::HELP_ABOUT,   Cmd::EXIT};
     EXPECT_EQ(ids, expected);
 
     ASSERT_NE(frame->Timer(), nullptr);
@@ -497,4 +491,27 @@ TEST(GameStartUp, GameNumberFromTheCommandLineDealsTheSameGame) {
         for (const TileRecord& tile : zorvek.board.tiles) dealt.push_back(tile.face);
     }
     EXPECT_EQ(faces[0], faces[1]);
+}
+
+// A game saved by zorvek3d loads here and plays on: its tile records carry
+// the 3D edition's positions, which this edition places anew. The 3D
+// edition's tests load saved_by_zorvek2d.zvv, written by this edition.
+TEST(GameFiles, AGameSavedByZorvek3DLoadsAndPlays) {
+    GameWindow window;
+    window.WriteSettings(1000, 760);
+    ASSERT_TRUE(window.Start());
+    const std::string path = window.Home() + "/saved_by_zorvek3d.zvv";
+    std::filesystem::copy_file(std::string(std::getenv("ZORVEK_SOURCE_DIR")) +
+                                   "/tests/commands/fixtures/saved_by_zorvek3d.zvv",
+                               path);
+    zorvek.link.PresetFileChoice(path);
+    zorvek.link.ProcessCommand(Cmd::LOAD_GAME);
+    ASSERT_TRUE(window.dialogs.boxes.empty()) << window.dialogs.boxes[0].text;
+    EXPECT_EQ(zorvek.board.TilesLeft, 140);
+    EXPECT_EQ(zorvek.board.undoCount, 2);
+    ASSERT_TRUE(window.WaitFor([] { return zorvek.backBuffer.HasPixels(); }));
+    window.Pump(100);
+    const auto [a, b] = RemovablePair();
+    ASSERT_TRUE(window.RemovePair(a, b));
+    EXPECT_EQ(zorvek.board.TilesLeft, 138);
 }

@@ -1,6 +1,10 @@
 #include "game_window.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +18,9 @@
 #include <wx/utils.h>
 
 #include "shell/my_app.h"
+#if defined(ZORVEK_3D)
+#include "view3d/my_gl_canvas.h"
+#endif
 
 int DialogAnswers::Enter(wxDialog* dialog) {
     if (int first = wxID_NONE; answerFirst && answerFirst(dialog, first)) return first;
@@ -52,7 +59,7 @@ GameWindow::~GameWindow() {
     if (!home_.empty()) std::filesystem::remove_all(home_);
 }
 
-std::string GameWindow::SettingsPath() const { return home_ + "/.config/Zorvek/Zorvek2D.ini"; }
+std::string GameWindow::SettingsPath() const { return home_ + "/.config/Zorvek/" + ZorvekFiles::kSettingsFile; }
 
 void GameWindow::WriteSettings(int width, int height, const std::string& moreLines) {
     std::filesystem::create_directories(home_ + "/.config/Zorvek");
@@ -74,14 +81,24 @@ bool GameWindow::Start() {
     if (!wxTheApp->OnInit()) return false;
     frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), MyFrame);
     if (frame_ == nullptr) return false;
-    const bool shown = WaitFor([this] {
-        return frame_->IsShownOnScreen() && zorvek.ready && zorvek.backBuffer.HasPixels() &&
-               zorvek.canvasWidth == Canvas()->GetClientSize().x && zorvek.tileImages.FaceWidth() > 0;
+#if defined(ZORVEK_3D)
+    // Drawn at least once: the tile matrices are those on the screen.
+    auto drawn = [this] {
+        auto* canvas = dynamic_cast<MyGLCanvas*>(Canvas());
+        return canvas != nullptr && canvas->IsInitialised();
+    };
+#else
+    auto drawn = [] { return zorvek.backBuffer.HasPixels(); };
+#endif
+    const bool shown = WaitFor([this, drawn] {
+        return frame_->IsShownOnScreen() && zorvek.ready && drawn() &&
+               zorvek.canvasWidth == static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()) &&
+               zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
     if (!shown)
-        std::fprintf(stderr, "window not ready: shown %d ready %d buffer %d canvas %d/%d faces %d\n",
-                     frame_->IsShownOnScreen(), zorvek.ready, zorvek.backBuffer.HasPixels(), zorvek.canvasWidth,
+        std::fprintf(stderr, "window not ready: shown %d ready %d drawn %d canvas %d/%d faces %d\n",
+                     frame_->IsShownOnScreen(), zorvek.ready, drawn(), zorvek.canvasWidth,
                      Canvas()->GetClientSize().x, zorvek.tileImages.FaceWidth());
     return shown;
 }
@@ -89,7 +106,8 @@ bool GameWindow::Start() {
 bool GameWindow::Close() {
     if (frame_ == nullptr) return false;
     MyFrame* frame = frame_;
-    frame->Close(true);
+    // A test may have closed it already, as the Exit command does.
+    if (wxTopLevelWindows.IndexOf(frame) != wxNOT_FOUND) frame->Close(true);
     const bool gone = WaitFor([frame] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
     MyApp::ShutDownGame();
     shutDown_ = true;
@@ -97,7 +115,11 @@ bool GameWindow::Close() {
     return gone;
 }
 
+#if defined(ZORVEK_3D)
+wxWindow* GameWindow::Canvas() const { return wxWindow::FindWindowByName("GLCanvas", frame_); }
+#else
 wxWindow* GameWindow::Canvas() const { return wxWindow::FindWindowByName("panel", frame_); }
+#endif
 
 std::string GameWindow::StatusText() const {
     wxStatusBar* bar = frame_->GetStatusBar();
@@ -125,10 +147,28 @@ void GameWindow::Pump(int milliseconds) {
     } while (watch.Time() < milliseconds);
 }
 
+bool GameWindow::Screenshot(const std::string& name) {
+    const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
+    if (folder == nullptr) return true;
+    Pump(50);
+    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
+    return std::system(command.c_str()) == 0;
+}
+
 wxPoint GameWindow::TileOnScreen(int tile) const {
+    // The picture counts physical pixels, the window and the pointer
+    // window units.
+    const double scale = Canvas()->GetContentScaleFactor();
+#if defined(ZORVEK_3D)
+    // Where the last frame drew the middle of the tile's upper face.
+    const gl_math::Vec3 p = zorvek.FaceCentreOnCanvas(tile);
+    const double x = p.x, y = p.y;
+#else
     const int x = zorvek.TileX(tile) + zorvek.tileImages.borderSize + zorvek.tileImages.FaceWidth() / 2;
     const int y = zorvek.TileY(tile) + zorvek.tileImages.FaceHeight() / 2;
-    return Canvas()->ClientToScreen(wxPoint(x, y));
+#endif
+    return Canvas()->ClientToScreen(
+        wxPoint(static_cast<int>(std::lround(x / scale)), static_cast<int>(std::lround(y / scale))));
 }
 
 void GameWindow::Click(const wxPoint& screen, int button) {

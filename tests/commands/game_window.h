@@ -72,6 +72,11 @@ public:
     static bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
     static void Pump(int milliseconds);
 
+    // Optional screenshots of the whole screen while a test plays, for a
+    // person to look at: set ZORVEK_TEST_SHOTS to a folder. False when one
+    // was asked for and could not be taken.
+    static bool Screenshot(const std::string& name);
+
     // Screen point of the middle of a tile's face.
     wxPoint TileOnScreen(int tile) const;
     void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);

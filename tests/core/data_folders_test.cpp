@@ -228,8 +228,8 @@ TEST_F(PlayerFolders, SettingsKeepAndReadersOpenFilesOfThePlayersFolder) {
     EXPECT_TRUE(core->board.LoadLayout());
     RecordingSound sound;
     core->board.sound = &sound;
-    core->board.PlayEffect(0);
-    core->board.PlayEffect(1);
+    core->board.PlayEffect(kSelectEffect);
+    core->board.PlayEffect(kRemoveEffect);
     core->board.sound = nullptr;
     EXPECT_EQ(sound.waves, (std::vector<std::string>{(player / "Sounds/Ding.wav").string(),
                                                      (app / "Sounds/Remove.wav").string()}));

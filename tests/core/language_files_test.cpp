@@ -5,6 +5,7 @@
 
 #include "core_fixture.h"
 #include "base/text_file.h"
+#include "core/toolkit_language.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ std::set<std::string> KnownKeys() {
     for (const char* k : kMessageKeys) keys.insert(k);
     for (const char* k : kLabelKeys) keys.insert(k);
     for (const char* k : kExtraKeys) keys.insert(k);
+    keys.insert(kLanguageCodeKey);
     return keys;
 }
 
@@ -32,7 +34,7 @@ TEST(ShippedLanguageFiles, EnglishIsThere) {
 TEST(ShippedLanguageFiles, DefineEveryKeyAndNothingUnknown) {
     const std::set<std::string> known = KnownKeys();
     ASSERT_EQ(known.size(),
-              std::size_t(kMenuTextCount + kToolTextCount + kMessageTextCount + kLabelTextCount + kExtraTextCount));
+              std::size_t(kMenuTextCount + kToolTextCount + kMessageTextCount + kLabelTextCount + kExtraTextCount + 1));
     ASSERT_FALSE(ShippedLanguageFiles().empty());
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());

@@ -5,6 +5,7 @@
 #include <wx/colordlg.h>
 #include <wx/panel.h>
 
+#include "colour_picking.h"
 #include "dialog_fixture.h"
 #include "dialogs/change_colors_dlg.h"
 
@@ -16,26 +17,7 @@ std::string Rgb(wxWindow* swatch) {
     return swatch->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
 }
 
-void Click(wxWindow* dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->ProcessWindowEvent(click);
-}
-
-// The chooser's answer is what the player picked; the real chooser is
-// left out because, answered without being shown, it forgets the pick.
-class PickingDialog : public ChangeColorsDlg {
-public:
-    PickingDialog(wxWindow* parent, Zorvek2D& game, const wxColour& pick)
-        : ChangeColorsDlg(parent, wxEmptyString, game), pick(pick) {}
-    wxColour pick, offered;
-
-protected:
-    wxColour ChooseColour(const wxColour& initial) override {
-        offered = initial;
-        return pick;
-    }
-};
+}  // namespace
 
 TEST_F(ColoursDialog, ChosenColourIsStoredShownAndDrawnAtOnce) {
     game.backgroundFile.clear();  // the background colour is what the board shows

@@ -119,6 +119,28 @@ TEST_F(ConfigDialog, BorderAndShadowSpinsRedrawTheBoardWhileOpen) {
     dialog.Hide();
 }
 
+// The check box shows the fitted or the whole-grid faces at once.
+TEST_F(ConfigDialog, FitTheBoardResizesTheFacesAtOnce) {
+    game.preferences.fitBoard = true;
+    game.RebuildSprites();
+    const int fitted = game.tileImages.FaceWidth();
+    ConfigDlg dialog(frame, wxEmptyString, game);
+    auto* box = wxStaticCast(dialog.FindWindow(ConfigDlg::ID_FIT_BOARD), wxCheckBox);
+    EXPECT_TRUE(box->GetValue());
+    EXPECT_EQ(box->GetLabel(), "Fit the board to the window");
+    for (bool on : {false, true}) {
+        box->SetValue(on);
+        wxCommandEvent click(wxEVT_CHECKBOX, ConfigDlg::ID_FIT_BOARD);
+        click.SetEventObject(box);
+        click.SetInt(on);
+        box->ProcessWindowEvent(click);
+        EXPECT_EQ(game.preferences.fitBoard, on);
+        if (on) EXPECT_EQ(game.tileImages.FaceWidth(), fitted);
+        else EXPECT_EQ(game.tileImages.ScaledSize(), game.tileImages.SizeForWindow(game.canvasWidth, game.canvasHeight));
+    }
+    EXPECT_LT(game.tileImages.SizeForWindow(game.canvasWidth, game.canvasHeight).width / 9, fitted);
+}
+
 // In German the delay box's label was cut, and the French one touched the
 // frame: every box is at least as wide as its label.
 TEST_F(ConfigDialog, EveryBoxHoldsItsLabelInEveryLanguage) {
@@ -141,7 +163,8 @@ TEST_F(ConfigDialog, EveryBoxHoldsItsLabelInEveryLanguage) {
 TEST_F(ConfigDialog, ShowsOnlyTheControlsOfThe2DEdition) {
     ConfigDlg dialog(frame, "ignored", game);
     EXPECT_EQ(dialog.GetTitle(), "Preferences");
-    for (int id : {ConfigDlg::ID_DELAY, ConfigDlg::ID_BORDER, ConfigDlg::ID_SHADOW, ConfigDlg::ID_REMOVAL_EFFECT})
+    for (int id : {ConfigDlg::ID_DELAY, ConfigDlg::ID_BORDER, ConfigDlg::ID_SHADOW, ConfigDlg::ID_REMOVAL_EFFECT,
+                   ConfigDlg::ID_FIT_BOARD})
         EXPECT_NE(dialog.FindWindow(id), nullptr) << id;
     for (int id : {int(ConfigDlg::ID_MOVE_BOARD), int(ConfigDlg::ID_ROTATION), int(ConfigDlg::ID_TEXTURE_SIZE),
                    int(ConfigDlg::ID_MULTISAMPLE), int(ConfigDlg::ID_SAMPLES), int(wxID_CANCEL)})

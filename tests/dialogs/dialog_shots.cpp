@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     const std::string data = std::string(source ? source : ".") + "/data/";
     static Zorvek2D game;
     game.languageFolder = data + "Language/";
-    game.LoadLanguageFile("English.txt");
-    if (language != "English.txt") game.LoadLanguageFile(language);
+    game.languageFile = language;
+    game.LoadLanguage();  // the toolkit's own texts too
     game.tileSetsFolder = data + "Tilesets/";
     game.tileSetFile = "Numbers.png";
     game.backgroundsFolder = data + "Backgrounds/";

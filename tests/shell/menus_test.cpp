@@ -1,5 +1,7 @@
 // The menu bars built by the game core through the window link.
 
+#include <functional>
+
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -86,54 +88,77 @@ protected:
     wxFrame* frame = nullptr;
 };
 
+// What each entry does is checked on the real window (menu_commands_test);
+// here, what the bar shows of the settings and of the edition.
 TEST_F(MenusTest, MainBarOfTheEdition) {
     core->SetSoundPlayer(std::make_unique<RecordingSound>(true, true));
     core->BuildMenus();
     ASSERT_NE(core->link.MainBar(), nullptr);
     EXPECT_EQ(frame->GetMenuBar(), core->link.MainBar());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GAME", "OPTIONS", "SOUNDS", "GRAPHICS", "LAYOUT", "HELP"}));
+    wxMenuBar* bar = core->link.MainBar();
+    auto checked = [bar](int id) { return bar->FindItem(id) && bar->FindItem(id)->IsChecked(); };
 
-    EXPECT_EQ(Describe(MenuNamed("GAME")),
-              (std::vector<std::string>{"NEW_GAME 30001", "RESTART_GAME 30002", "PLAY_NUMBER 30025",
-                                        "EASYMODE 30003 [x]", "-", "PAUSE_CHRONO 30004", "HINT 30005", "UNDO 30006",
-                                        "REDO 30024", "SHUFFLE 30007", "-", "SAVE_GAME 30008", "LOAD_GAME 30009", "-",
-                                        "EXIT 5006"}));
-    EXPECT_EQ(Describe(MenuNamed("OPTIONS")),
-              (std::vector<std::string>{"SHOW_CHRONO 30011 [x]", "SHADOWS 30010 [ ]", "MSG_WHEN_LOSE 30017 [ ]", "-",
-                                        "LANGUAGE 30000 >", "  Deutsch 20000 [ ]", "  English 20001 [x]",
-                                        "CONFIG 5022", "-", "DOWNLOAD 30023"}));
-    EXPECT_EQ(Describe(MenuNamed("SOUNDS")),
-              (std::vector<std::string>{
-                  "CHANGE_MUSIC 30000 >", "  ADD 26000", "  NONE 26001 [ ]", "  -", "  Song 26002 [x]",
-                  "CHANGE_SOUND1 30000 >", "  ADD 23000", "  NONE 23001 [ ]", "  -", "  a 23002 [x]", "  b 23003 [ ]",
-                  "CHANGE_SOUND2 30000 >", "  ADD 24000", "  NONE 24001 [x]", "  -", "  a 24002 [ ]", "  b 24003 [ ]",
-                  "CHANGE_SOUND3 30000 >", "  ADD 25000", "  NONE 25001 [ ]", "  -", "  a 25002 [ ]", "  b 25003 [x]",
-                  "USE_SOUNDS 30016 [x]"}));
-    EXPECT_EQ(Describe(MenuNamed("GRAPHICS")), (std::vector<std::string>{
-                                                   "TILESET 30000 >", "  Numbers 21000 [x]",
-                                                   "BACKGROUND 30000 >", "  ADD 27000", "  NONE 27001 [x]", "  -",
-                                                   "  Fujiyama 27002 [ ]",
+    // The flat view, the camera and the side textures are the 3D edition's.
+    for (const int id : {Cmd::ZOOM_DEFAULT, Cmd::VIEW2D, Cmd::TEXTURE_NONE}) {
+        SCOPED_TRACE(id);
 #if defined(ZORVEK_3D)
-                                                   "SIDE_TEXTURE 30000 >", "  NONE 28001 [ ]", "  -",
-                                                   "  Side_Wood 28002 [x]",
+        EXPECT_NE(bar->FindItem(id), nullptr);
+#else
+        EXPECT_EQ(bar->FindItem(id), nullptr);
 #endif
-                                                   "CHANGE_COLORS 30012",
+    }
+    // A list's NONE is checked while nothing is chosen, and the current file
+    // otherwise (its name compared without regard to case).
+    EXPECT_TRUE(checked(Cmd::SOUND2_NONE));
+    EXPECT_FALSE(checked(Cmd::SOUND1_NONE));
+    EXPECT_TRUE(checked(Cmd::SOUND1_FIRST));
+    EXPECT_TRUE(checked(Cmd::BACKGROUND_NONE));
+    EXPECT_FALSE(checked(Cmd::MUSIC_NONE));
+    EXPECT_TRUE(checked(Cmd::LANGUAGE_FIRST + 1)) << "English, after Deutsch";
 #if defined(ZORVEK_3D)
-                                                   "-", "ZOOM_DEFAULT 30020", "VIEW2D 30021",
+    EXPECT_TRUE(checked(Cmd::TEXTURE_FIRST));
 #endif
-                                               }));
-    EXPECT_EQ(Describe(MenuNamed("LAYOUT")),
-              (std::vector<std::string>{"EDIT_LAYOUT 30018", "LOAD_LAYOUT 30014", "SAVE_LAYOUT 30015",
-                                        "HALL_OF_FAME 30013", "-", "Default 22000 [x]"}));
-    EXPECT_EQ(Describe(MenuNamed("HELP")), (std::vector<std::string>{"HELP_FILE 5009", "HELP_ABOUT 5014"}));
+    // Every entry has a text: none shows an empty label.
+    std::function<void(const wxMenu*)> labelled = [&](const wxMenu* menu) {
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            EXPECT_FALSE(item->GetItemLabelText().empty()) << item->GetId();
+            if (item->GetSubMenu()) labelled(item->GetSubMenu());
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) labelled(bar->GetMenu(i));
 
     wxMenuBar* editor = core->link.EditorBar();
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetMenuCount(), 1u);
     EXPECT_EQ(std::string(editor->GetMenuLabel(0).utf8_str()), "EDIT_LAYOUT");
-    EXPECT_EQ(Describe(editor->GetMenu(0)),
-              (std::vector<std::string>{"NEW_LAYOUT 30019", "SAVE_LAYOUT 30015", "-", "EXIT_EDIT_LAYOUT 30018", "-",
-                                        "EXIT 5006"}));
+    for (const int id : {Cmd::NEW_LAYOUT, Cmd::SAVE_LAYOUT, Cmd::EDIT_LAYOUT, Cmd::EXIT})
+        EXPECT_NE(editor->FindItem(id), nullptr) << id;
+    EXPECT_EQ(std::string(editor->FindItem(Cmd::EDIT_LAYOUT)->GetItemLabel().utf8_str()), "EXIT_EDIT_LAYOUT");
+}
+
+// Each check entry shows its setting, whatever changed the setting.
+TEST_F(MenusTest, CheckMarksFollowTheSettings) {
+    core->SetSoundPlayer(std::make_unique<RecordingSound>(true, true));
+    const std::pair<int, bool*> settings[] = {
+        {Cmd::SHOW_CHRONO, &core->showChrono},   {Cmd::EASYMODE, &core->board.EasyMode},
+        {Cmd::USE_SOUNDS, &core->board.SoundEffects}, {Cmd::SHADOWS, &core->shadows},
+        {Cmd::MSG_WHEN_LOSE, &core->messageBoxWhenLose}, {Cmd::LOST_NOTICE, &core->preferences.lostNotice},
+    };
+    for (const bool on : {true, false}) {
+        for (const auto& [id, setting] : settings) *setting = on;
+        core->BuildMenus();
+        wxMenuBar* bar = core->link.MainBar();
+        for (const auto& [id, setting] : settings) {
+            ASSERT_NE(bar->FindItem(id), nullptr) << id;
+            EXPECT_TRUE(bar->FindItem(id)->IsCheckable()) << id;
+            EXPECT_EQ(bar->FindItem(id)->IsChecked(), on) << id << " when built";
+        }
+        for (const auto& [id, setting] : settings) *setting = !on;
+        core->UpdateMenuChecks();
+        for (const auto& [id, setting] : settings) EXPECT_EQ(bar->FindItem(id)->IsChecked(), !on) << id;
+    }
 }
 
 TEST_F(MenusTest, SoundsMenuOnlyWithASoundDevice) {

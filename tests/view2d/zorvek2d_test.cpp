@@ -90,7 +90,8 @@ std::string ProbeLayoutText() {
     return text;
 }
 
-class Renderer : public testing::Test {
+// The toolkit's base and its image readers, started once for each suite.
+class WithImageReaders : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         initializer_ = std::make_unique<wxInitializer>();
@@ -98,6 +99,14 @@ protected:
     }
     static void TearDownTestSuite() { initializer_.reset(); }
 
+private:
+    static std::unique_ptr<wxInitializer> initializer_;
+};
+
+std::unique_ptr<wxInitializer> WithImageReaders::initializer_;
+
+class Renderer : public WithImageReaders {
+protected:
     void SetUp() override {
         folder_ = testing::TempDir();
         const std::string layout = ProbeLayoutText();
@@ -114,6 +123,8 @@ protected:
         game.borderSize = 5;
         game.shadowSize = 10;
         game.tileImages.SetLoadedImage(SolidTileSet());
+        // These cases check the whole-grid sizing; fitting has its own below.
+        game.preferences.fitBoard = false;
         game.ResizeCanvas(800, 600);
         ASSERT_EQ(game.tileImages.FaceWidth(), 44);
         W = game.tileImages.FaceWidth();
@@ -140,10 +151,7 @@ protected:
     int W = 0, H = 0;
     const int D = 5, S = 10;
     std::string folder_;
-    static std::unique_ptr<wxInitializer> initializer_;
 };
-
-std::unique_ptr<wxInitializer> Renderer::initializer_;
 
 TEST_F(Renderer, TitleNamesTheEditionAndNothingIsDrawnWithoutABackBuffer) {
     Zorvek2D fresh;
@@ -428,6 +436,120 @@ TEST_F(Editor, NoTileBeyondTheHundredAndFortyFourth) {
     game.ClickAt(CellPointX(0, 2, 2), CellPointY(0, 2, 2), false);
     EXPECT_EQ(game.editor.count, kTileCount);
     EXPECT_EQ(Anchors(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The union of all tile sprites of the board as placed.
+struct Extent {
+    int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+Extent BoardExtent(const Zorvek2D& game) {
+    const int d = game.tileImages.borderSize;
+    Extent e;
+    for (int t = 0; t < kTileCount; ++t) {
+        e.left = std::min(e.left, game.TileX(t));
+        e.top = std::min(e.top, game.TileY(t));
+        e.right = std::max(e.right, game.TileX(t) + game.tileImages.FaceWidth() + d);
+        e.bottom = std::max(e.bottom, game.TileY(t) + game.tileImages.FaceHeight() + d);
+    }
+    return e;
+}
+
+// The shipped tile set and layouts, as the player first meets them.
+class FittedBoard : public WithImageReaders {
+protected:
+    void SetUp() override {
+        game.board.layoutFolder = DataFolder() + "Layouts/";
+        game.tileSetsFolder = DataFolder() + "Tilesets/";
+        game.tileSetFile = "Classic.png";
+        game.borderSize = 5;
+        game.shadowSize = 10;
+        ASSERT_TRUE(game.preferences.fitBoard) << "on by default";
+    }
+    void Open(const std::string& layout) {
+        game.board.layoutFile = layout;
+        ASSERT_TRUE(game.board.LoadLayout());
+        game.board.SetRandomSeed(3);
+        game.board.NewGame();
+        game.RebuildScene();
+    }
+
+    Zorvek2D game;
+};
+
+// The board fills the window as far as the side that binds allows, stays
+// whole inside it, and keeps the tile set's proportions; without fitting
+// the faces are those sized for the whole grid.
+TEST_F(FittedBoard, TheLayoutFillsTheCanvasWithAMargin) {
+    struct Case {
+        const char* layout;
+        int width, height;
+        double minWidthShare;  // of the canvas width the board covers
+    };
+    const Case cases[] = {
+        {"Default.zvl", 800, 600, 0.70},   {"Default.zvl", 1280, 1024, 0.70}, {"Default.zvl", 1920, 1080, 0.70},
+        {"Pyramid.zvl", 800, 600, 0.55},   {"Pyramid.zvl", 1280, 1024, 0.55}, {"Pyramid.zvl", 1920, 1080, 0.40},
+        {"Spider.zvl", 1001, 703, 0.70},   {"Default.zvl", 500, 1000, 0.70},  {"Pyramid.zvl", 2000, 300, 0.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_TRUE(game.LoadTileSet());
+        Open(c.layout);
+        game.preferences.fitBoard = false;
+        game.ResizeCanvas(c.width, c.height);
+        const int gridFaceWidth = game.tileImages.FaceWidth();
+        const TileImages::SetSize gridSet = game.tileImages.SizeForWindow(c.width, c.height);
+        EXPECT_EQ(game.tileImages.ScaledSize(), gridSet) << "fitting off: the whole grid's size";
+
+        game.preferences.fitBoard = true;
+        game.RebuildSprites();
+        const Extent e = BoardExtent(game);
+        const double widthShare = double(e.Width()) / c.width;
+        const double heightShare = double(e.Height()) / c.height;
+        EXPECT_GT(game.tileImages.FaceWidth(), gridFaceWidth);
+        EXPECT_GE(widthShare, c.minWidthShare);
+        // One side is filled up to its margin, give or take a step of the
+        // faces' size.
+        EXPECT_GE(std::max(widthShare, heightShare), 0.85);
+        EXPECT_GE(e.left, 0);
+        EXPECT_GE(e.top, 0);
+        EXPECT_LE(e.right, c.width);
+        EXPECT_LE(e.bottom, c.height);
+        const TileImages::SetSize set = game.tileImages.ScaledSize();
+        EXPECT_EQ(set.width % 18, 0);
+        EXPECT_EQ(set.height % 20, 0);
+        // The proportions of the picture, within one step of 18 x 20.
+        EXPECT_NEAR(set.width, set.height * 1296.0 / 960.0, 18 + 20 * 1296.0 / 960.0);
+    }
+}
+
+// A smaller layout gets larger faces as soon as it is placed; the layout
+// editor, which may place tiles anywhere, always shows the whole grid.
+TEST_F(FittedBoard, FacesFollowTheLayoutAndTheEditorKeepsTheWholeGrid) {
+    ASSERT_TRUE(game.LoadTileSet());
+    Open("Default.zvl");
+    game.ResizeCanvas(1280, 1024);
+    const int defaultWidth = game.tileImages.FaceWidth();
+    Open("Pyramid.zvl");
+    EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
+
+    game.editorMode = true;
+    game.Redraw();
+    EXPECT_EQ(game.tileImages.ScaledSize(), game.tileImages.SizeForWindow(1280, 1024));
+    const int d = game.tileImages.borderSize;
+    EXPECT_GE(game.editor.cellX[0][0][0] + d, 0);
+    EXPECT_LE(game.editor.cellX[kLevels - 1][0][kColumns - 1] + d + game.tileImages.FaceWidth() / 2, 1280);
+    EXPECT_GE(game.editor.cellY[kLevels - 1][0][0], 0);
+
+    game.editorMode = false;
+    game.Redraw();
+    EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "board/layout_grid.h"
 #include "view3d/gl_math.h"
+#include "view3d/scene_fit.h"
 #include "view3d/scene_geometry.h"
 #include "view3d/scene_layout.h"
 
@@ -307,6 +309,46 @@ TEST(SceneGeometry, TablesAsTheRendererUploadsThem) {
     }
     EXPECT_EQ(next, scene::kShadowVertices);
     for (int v = 0; v < scene::kShadowVertices; ++v) EXPECT_EQ(g.shadow[v * 3 + 2], 0.0f);
+}
+
+// At the fitted distance the layout's boxes, drawn through the very
+// matrices the renderer loads, reach the share of the view on the side that
+// binds and stay within it on the other.
+TEST(SceneFit, TheFittedDistanceFramesTheLayout) {
+    struct Case {
+        const char* what;
+        int level, firstColumn, perRow, firstRow, rows;
+        float aspect;
+    } const cases[] = {
+        {"wide board, 4:3", 0, 0, 17, 2, 9, 4.0f / 3.0f},
+        {"narrow board, 4:3", 0, 10, 8, 0, 10, 4.0f / 3.0f},
+        {"small board two levels up, 16:9", 2, 12, 6, 6, 4, 16.0f / 9.0f},
+        {"wide board, tall window", 0, 0, 17, 2, 9, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutGrid grid;
+        FillGrid(grid, c.level, c.firstColumn, c.perRow, c.firstRow, c.rows);
+        scene::PlaceTiles(grid, false, false);
+        scene::CameraState camera;
+        camera.position.z = scene::FitCameraDistance(grid, c.aspect, scene::kFitShare);
+        const Mat4 view = Multiply(scene::Projection(c.aspect, false), scene::CameraMatrix(camera, c.aspect, false));
+        const Mat4 tilt = scene::TiltMatrix(scene::Tilt{}, c.aspect, false);
+        float reachX = 0.0f, reachY = 0.0f;
+        for (const TileRecord& tile : grid.tiles) {
+            const Mat4 m = Multiply(view, scene::TileModelMatrix(scene::StoredPosition(tile), tilt));
+            for (float x : {0.0f, scene::kTileWidth})
+                for (float y : {0.0f, scene::kTileHeight})
+                    for (float z : {0.0f, scene::kTileDepth}) {
+                        const Vec3 p = TransformPoint(m, Vec3{x, y, z});
+                        reachX = std::max(reachX, std::fabs(p.x));
+                        reachY = std::max(reachY, std::fabs(p.y));
+                    }
+        }
+        EXPECT_LE(reachX, scene::kFitShare + 1e-4f);
+        EXPECT_LE(reachY, scene::kFitShare + 1e-4f);
+        EXPECT_NEAR(std::max(reachX, reachY), scene::kFitShare, 1e-3f);
+    }
 }
 
 }  // namespace

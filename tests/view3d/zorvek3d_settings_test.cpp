@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "view3d/zorvek3d.h"
 
 namespace {
@@ -113,6 +115,21 @@ TEST(Zorvek3DSettings, OfferedValuesAndNumbersAreTaken) {
     EXPECT_FLOAT_EQ(view.rotationAngle, 0.75f);
     view.ResetViewSettings();
     EXPECT_EQ(view.textureSize, 64);
+}
+
+// The only fractions the game writes: a German locale (decimal comma) must
+// neither write "0,500000" nor misread "0.500000".
+TEST(Zorvek3DSettings, GermanLocaleKeepsTheDecimalPoint) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here (tools/setup.sh generates it)";
+    Zorvek3D view;
+    std::string text;
+    view.WriteViewSettings(text);
+    view.ReadViewSetting("RotationAngle", "0.75");
+    const float angle = view.rotationAngle;
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(text, kDefaults);
+    EXPECT_FLOAT_EQ(angle, 0.75f);
 }
 
 TEST(Zorvek3DSettings, KeysMoveTheCameraEvenWithoutAFrameRate) {

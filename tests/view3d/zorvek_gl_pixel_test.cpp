@@ -118,6 +118,9 @@ struct Scene {
         g.board.NewGame();
         g.board.SelectedTile = g.board.SecondTile = EmptyCell;
         g.board.HintShown = false;
+        // The pictures are those of the camera at its own distance; the
+        // fitted camera has a case of its own.
+        g.preferences.fitBoard = false;
 
         frame = new wxFrame(nullptr, wxID_ANY, "Zorvek 3D test");
         frame->SetClientSize(kWidth, kHeight);
@@ -445,6 +448,31 @@ TEST_F(GLPixels, ClickOnAFaceSelectsThatTile) {
     // Empty space clears the selection.
     game->ClickAt(1, 1, false);
     EXPECT_EQ(game->board.SelectedTile, EmptyCell);
+}
+
+// Fitted to the window, the camera comes nearer: the layout reaches the
+// canvas's edge on the side that binds, no box leaves it, and a click still
+// finds the tile drawn under it.
+TEST_F(GLPixels, TheFittedBoardFillsTheCanvasAndClicksStillHit) {
+    game->preferences.fitBoard = true;
+    game->RebuildScene();
+    Render();
+    float reachX = 0, reachY = 0;
+    for (int i = 0; i < kTileCount; ++i)
+        for (float x : {0.0f, 15.0f})
+            for (float y : {0.0f, 20.0f}) {
+                const Vec3 p = scene->PixelOf(i, Vec3{x, y, 10});
+                reachX = std::max(reachX, std::abs(p.x - kWidth / 2.0f) / (kWidth / 2.0f));
+                reachY = std::max(reachY, std::abs(p.y - kHeight / 2.0f) / (kHeight / 2.0f));
+            }
+    EXPECT_LE(std::max(reachX, reachY), 1.0f);
+    EXPECT_GE(std::max(reachX, reachY), 0.9f);
+    const int tile = scene->FreeTileOnCanvas(0);
+    ASSERT_GE(tile, 0);
+    const Vec3 p = scene->PixelOf(tile, Vec3{7.5f, 10, 10});
+    game->board.SelectedTile = EmptyCell;
+    game->ClickAt(int(p.x), int(p.y), false);
+    EXPECT_EQ(game->board.SelectedTile, tile);
 }
 
 TEST(GLCanvasVisual, SampleCountsTheDisplayLacksFallBack) {
