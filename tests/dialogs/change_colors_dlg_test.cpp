@@ -17,8 +17,6 @@ std::string Rgb(wxWindow* swatch) {
     return swatch->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
 }
 
-}  // namespace
-
 TEST_F(ColoursDialog, ChosenColourIsStoredShownAndDrawnAtOnce) {
     game.backgroundFile.clear();  // the background colour is what the board shows
     game.backgroundColor = Colour{10, 20, 30, 0};

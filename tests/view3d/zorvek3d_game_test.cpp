@@ -382,6 +382,7 @@ TEST_F(Game3D, TheLayoutEditorPlacesOnTheFirstFreeLevelRemovesAndRefusesTheTileT
     window.Click(middle);
     EXPECT_EQ(levels(), (std::vector<int>{0, 1}));
     Draw();
+    GameWindow::Screenshot("3d-editor-two-levels");
     window.Click(middle, wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(levels(), (std::vector<int>{0})) << "the upper tile goes first";
     Draw();
