@@ -145,7 +145,7 @@ ConfigDlg::ConfigDlg(wxWindow* parent, const wxString& caption, DialogGame& game
     // GTK does not count a box's label in its size: a long translation would
     // be cut at the box's edge.
     for (wxWindow* child : GetChildren()) {
-        if (auto* box = wxDynamicCast(child, wxStaticBox)) {
+        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
             const int labelWidth = box->GetTextExtent(box->GetLabel()).x + FromDIP(32);
             if (wxSizer* sizer = box->GetContainingSizer()) sizer->SetMinSize(wxSize(labelWidth, -1));
         }

@@ -43,7 +43,7 @@ TEST_F(AboutBox, HomePageIsTheReadmeAndOkHasTheKeyboard) {
         std::vector<wxHyperlinkCtrl*> links;
         for (wxWindow* box : dialog.GetChildren())
             for (wxWindow* child : box->GetChildren())
-                if (auto* link = wxDynamicCast(child, wxHyperlinkCtrl)) links.push_back(link);
+                if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child)) links.push_back(link);
         ASSERT_EQ(links.size(), 1u);
         EXPECT_EQ(links[0]->GetURL(), "file://" + (app / "doc/README.md").string());
         EXPECT_EQ(links[0]->GetLabel(), "README.md");

@@ -150,7 +150,7 @@ TEST_F(ConfigDialog, EveryBoxHoldsItsLabelInEveryLanguage) {
         ConfigDlg dialog(frame, "ignored", game);
         int boxes = 0;
         for (wxWindow* child : dialog.GetChildren()) {
-            auto* box = wxDynamicCast(child, wxStaticBox);
+            auto* box = dynamic_cast<wxStaticBox*>(child);
             if (box == nullptr || box->GetLabel().empty()) continue;
             ++boxes;
             EXPECT_GT(box->GetSize().x, box->GetTextExtent(box->GetLabel()).x + 16) << box->GetLabel();
