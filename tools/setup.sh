@@ -79,7 +79,10 @@ test)
     # undefined-behaviour sanitizers. Leaks inside the toolkit's and the
     # system's own libraries are set aside by tools/lsan.supp, one
     # commented entry each.
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVEK_SANITIZE=ON -DZORVEK_BENCH=OFF
+    # -O1 keeps the exhaustive solver tests and the GUI tests within their
+    # time limits; the sanitizers still see every access.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+        -DZORVEK_SANITIZE=ON -DZORVEK_BENCH=OFF
     cmake --build build-asan -j"$jobs"
     run_suite build-asan ASAN_OPTIONS=detect_leaks=1 \
         LSAN_OPTIONS=suppressions="$root/tools/lsan.supp":print_suppressions=0 \

@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/wx.h>
 
+#include "minimal_bars.h"
+
 class PaintedPanel : public wxPanel {
 public:
     explicit PaintedPanel(wxWindow* parent) : wxPanel(parent) {
@@ -23,19 +25,9 @@ class MinimalApp : public wxApp {
 public:
     bool OnInit() override {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Minimal");
-        auto* menu = new wxMenu;
-        menu->Append(wxID_NEW, "&New game\tF2");
-        menu->Append(wxID_EXIT, "E&xit\tCtrl+Q");
-        auto* bar = new wxMenuBar;
-        bar->Append(menu, "&Game");
-        frame->SetMenuBar(bar);
-        frame->CreateStatusBar(1);
-        frame->SetStatusText("144 tiles");
+        AddMinimalBars(frame);
         new PaintedPanel(frame);
-        frame->SetSize(1000, 760);
-        frame->Centre(wxBOTH);
-        frame->Show(true);
-        SetTopWindow(frame);
+        ShowMinimalFrame(this, frame);
         return true;
     }
 };

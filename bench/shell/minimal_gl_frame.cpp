@@ -6,6 +6,8 @@
 #include <wx/glcanvas.h>
 #include <wx/wx.h>
 
+#include "minimal_bars.h"
+
 #include <GL/gl.h>
 
 class PaintedCanvas : public wxGLCanvas {
@@ -42,19 +44,9 @@ public:
         attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
         if (!wxGLCanvas::IsDisplaySupported(attributes)) return false;
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Minimal GL");
-        auto* menu = new wxMenu;
-        menu->Append(wxID_NEW, "&New game\tF2");
-        menu->Append(wxID_EXIT, "E&xit\tCtrl+Q");
-        auto* bar = new wxMenuBar;
-        bar->Append(menu, "&Game");
-        frame->SetMenuBar(bar);
-        frame->CreateStatusBar(1);
-        frame->SetStatusText("144 tiles");
+        AddMinimalBars(frame);
         new PaintedCanvas(frame, attributes);
-        frame->SetSize(1000, 760);
-        frame->Centre(wxBOTH);
-        frame->Show(true);
-        SetTopWindow(frame);
+        ShowMinimalFrame(this, frame);
         return true;
     }
 };

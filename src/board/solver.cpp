@@ -320,18 +320,22 @@ struct Solver::Search {
                         PairingTiles(c, __builtin_ctz(allowed), q);
                         for (int k = 0; k < 4; k += 2)
                             if (free.Has(q[k]) && free.Has(q[k + 1])) Remove(present, q[k], q[k + 1]), changed = true;
-                    } else if (freeMembers.Count() == 3) {
+                    } else if (freeMembers.Count() == 3 && !changed) {
+                        // (After other removals in this round it waits for
+                        // the next, which sees what they freed.)
                         int blocked = 0;
                         members.Without(freeMembers).ForEach([&](int t) { blocked = t; });
+                        int kept = -1;
                         freeMembers.ForEach([&](int a) {
-                            if (changed || !Inert(a, present) || (bans[c] >> PairingOf(c, a, blocked) & 1)) return;
-                            int others[2], n = 0;
-                            freeMembers.ForEach([&](int t) {
-                                if (t != a) others[n++] = t;
-                            });
-                            Remove(present, others[0], others[1]);
-                            changed = true;
+                            if (kept < 0 && Inert(a, present) && !(bans[c] >> PairingOf(c, a, blocked) & 1)) kept = a;
                         });
+                        if (kept < 0) continue;
+                        int others[2], n = 0;
+                        freeMembers.ForEach([&](int t) {
+                            if (t != kept) others[n++] = t;
+                        });
+                        Remove(present, others[0], others[1]);
+                        changed = true;
                     }
                     continue;
                 }

@@ -13,8 +13,10 @@ using resample_detail::AxisTable;
 
 namespace {
 
-// Below this many output pixels (a 256 x 256 picture) one thread does it all.
-constexpr long long kMinWorkForHelpers = 256 * 256;
+// Below this many output pixels (a 512 x 512 picture, a tile set fitted
+// to a large window) one thread does it all: on a busy machine, waking a
+// helper for a few milliseconds of work costs more than it saves.
+constexpr long long kMinWorkForHelpers = 512 * 512;
 constexpr int kBandsPerThread = 3;
 constexpr int kMinBandRows = 48;
 

@@ -300,6 +300,10 @@ SoundSDL::~SoundSDL() {
     }
     if (state_->sdlStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL serves only this player (one per process): let it free its
+        // hints and its D-Bus connection too, instead of keeping them to
+        // the end of the process.
+        SDL_Quit();
     }
 }
 

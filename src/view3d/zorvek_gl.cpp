@@ -131,6 +131,8 @@ void ZorvekGL::ResizeView(int width, int height) {
     SetProjection();
     glLoadMatrixf(projection.m);
     glMatrixMode(GL_MODELVIEW);
+    // The camera that frames the board depends on the canvas's shape.
+    ApplyCamera();
 }
 
 void ZorvekGL::ApplyCamera() {

@@ -132,7 +132,9 @@ TEST_F(LostNoticeTest, LostPositionShowsTheNoticeAndItsUndoButtonReachesAWinnabl
     ASSERT_TRUE(GameWindow::WaitFor([notice] { return notice->IsShown(); }));
     const int shuffles = zorvek.board.ShufflesUsed;
     PressNoticeButton(notice, Cmd::SHUFFLE);
-    if (zorvek.board.ShufflesUsed > shuffles) EXPECT_TRUE(GameWindow::WaitFor([notice] { return !notice->IsShown(); }));
+    if (zorvek.board.ShufflesUsed > shuffles) {
+        EXPECT_TRUE(GameWindow::WaitFor([notice] { return !notice->IsShown(); }));
+    }
 }
 
 TEST_F(LostNoticeTest, TheOptionSwitchesTheNoticeOffAndOn) {

@@ -257,8 +257,9 @@ protected:
         }
         WriteFile(out.Dir() + "/loop.mid", kLoopMidi);
         // A tune the synthesiser cannot loop hangs the mixer for good: fail
-        // the test instead of waiting for that.
-        alarm(10);
+        // the test instead of waiting for that. Loading tunes takes a few
+        // seconds under the sanitizers on a busy machine.
+        alarm(30);
     }
     void TearDown() override { alarm(0); }
     DiskOutput out;
@@ -376,17 +377,19 @@ TEST_F(SoundSDLMusic, TheLastWishHoldsWhileATuneLoads) {
         out.Play(0.6);
         changedEnd = out.Mark();
     }
+    out.Load();
+    EXPECT_LT(out.Rms(stopped, stoppedEnd), kSilence) << "a tune stopped while loading played";
+    EXPECT_LT(out.Rms(paused, pausedEnd), kSilence) << "a tune paused while loading played";
+    EXPECT_GT(out.Rms(pausedEnd + kSlack, resumedEnd), 300.0) << "the paused tune did not resume";
+    EXPECT_LT(out.Rms(changed + kSlack, changedEnd), kSilence) << "a replaced tune played";
+
+    DiskOutput elsewhere;  // each player writes its output anew
     for (int i = 0; i < 3; ++i) {
         SoundSDL sound("Zorvek test");
         sound.PlayMusic(out.Dir() + "/", "loop.mid");
         if (i == 1) sound.PlayMusic(out.Dir() + "/", "loop.mid");
         if (i == 2) sound.PauseMusic();
     }
-    out.Load();
-    EXPECT_LT(out.Rms(stopped, stoppedEnd), kSilence) << "a tune stopped while loading played";
-    EXPECT_LT(out.Rms(paused, pausedEnd), kSilence) << "a tune paused while loading played";
-    EXPECT_GT(out.Rms(pausedEnd + kSlack, resumedEnd), 300.0) << "the paused tune did not resume";
-    EXPECT_LT(out.Rms(changed + kSlack, changedEnd), kSilence) << "a replaced tune played";
 }
 
 TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {
