@@ -472,7 +472,7 @@ TEST_F(Game3D, FrameHasTheFlatViewToolAndTheThreeDEntries) {
     int count = 0;
     for (size_t i = 0; i < tools->GetToolsCount(); ++i)
         if (!tools->GetToolByPos(static_cast<int>(i))->IsSeparator()) ++count;
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 13) << "the 2D edition's twelve and the flat view";
     EXPECT_NE(tools->FindById(Cmd::VIEW2D), nullptr);
     wxMenuBar* bar = window.Frame()->GetMenuBar();
     for (int id : {Cmd::ZOOM_DEFAULT, Cmd::VIEW2D, Cmd::TEXTURE_NONE}) EXPECT_NE(bar->FindItem(id), nullptr) << id;
