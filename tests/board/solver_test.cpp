@@ -264,7 +264,12 @@ TEST(Solver, EasyDealsOnEveryShippedLayoutAreWinnable) {
             };
             const auto before = bytes();
             SolverLimits limits;
+            // The sanitizers slow the search several times over.
+#if defined(__SANITIZE_ADDRESS__)
+            limits.maxTime = std::chrono::seconds(200);
+#else
             limits.maxTime = std::chrono::seconds(20);
+#endif
             limits.processorTime = true;
             const SolverResult result = Solver(*board).Solve(limits);
             ASSERT_EQ(before, bytes()) << "the solver changed the board";

@@ -139,7 +139,9 @@ protected:
             ++(expected == t ? clicked : covered);
         }
         zorvek.board.SelectedTile = EmptyCell;
-        EXPECT_GE(clicked, 20) << covered << " covered";
+        // Zoomed in on a board fitted to the window, part of it lies
+        // beyond the canvas.
+        EXPECT_GE(clicked, 10) << covered << " covered";
     }
 
     void SendWheel(int rotation) {
