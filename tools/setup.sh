@@ -46,14 +46,15 @@ cmake --build build -j"$jobs"
 # variables set, and prints ctest's summary; false when a test failed.
 run_suite() {
     (
-        cd "$1"
+        folder=$1
         shift
+        cd "$folder"
         xvfb-run -a -s "-screen 0 1280x1024x24" \
             env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@" \
             ctest --output-on-failure -j"$jobs" </dev/null | tee ctest.log || true
         # ctest's own exit status is lost in the pipe; its summary tells it.
         summary=$(grep -E "tests passed|tests failed" ctest.log | tail -n 1)
-        echo "$1: $summary"
+        echo "$folder: $summary"
         case "$summary" in
         "100% tests passed"*) ;;
         *) exit 1 ;;
