@@ -203,7 +203,6 @@ struct Solver::Search {
     std::uint8_t quad[kFaceClasses][4];
     bool hasQuad[kFaceClasses] = {};
     TileSet affects[kTileCount];  // the tiles whose free rule reads this one
-    int byLevelDown[kTileCount];  // tiles from the top level down
     TileSet onLevel[kLevels];
     TileSet below[kTileCount];  // the tiles this one lies on
     bool oddClass = false;
@@ -249,9 +248,6 @@ struct Solver::Search {
         });
         for (int c = 0; c < kFaceClasses; ++c) oddClass = oddClass || family[c].Count() % 2 != 0;
         s.present_.ForEach([&](int t) { onLevel[s.level_[t]].Add(t); });
-        for (int t = 0; t < kTileCount; ++t) byLevelDown[t] = t;
-        std::stable_sort(byLevelDown, byLevelDown + kTileCount,
-                         [&](int a, int b) { return s.level_[a] > s.level_[b]; });
     }
 
     std::chrono::nanoseconds Now() const {
@@ -446,10 +442,12 @@ struct Solver::Search {
             });
             return result;
         };
+        int order[kTileCount], count = 0;  // the remaining tiles, from the top level down
+        for (int l = kLevels - 1; l >= 0; --l) (present & onLevel[l]).ForEach([&](int t) { order[count++] = t; });
         for (bool changed = true; changed;) {
             changed = false;
-            for (const int t : byLevelDown) {
-                if (!present.Has(t)) continue;
+            for (int i = 0; i < count; ++i) {
+                const int t = order[i];
                 const int e = event[t];
                 TileSet req = needs(solver.cover_[t] & present);
                 if (!solver.atEdge_[t]) {
@@ -594,7 +592,9 @@ struct Solver::Search {
             // that many tiles wait on, then those higher up. A pair that
             // leaves the two blocked tiles of its class to each other comes
             // later: that is the choice most often wrong. Attempts after the
-            // first break ties differently.
+            // first shake the order up: a random bonus worth up to four
+            // freed tiles (on a thousand fresh deals this decided more of
+            // them within 100 ms than a bonus worth one or two).
             for (int i = 0; i < count; ++i) {
                 const int a = moves[i].a, b = moves[i].b;
                 TileSet child = present;
@@ -609,7 +609,7 @@ struct Solver::Search {
                 score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
                         solver.level_[b];
                 if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
-                if (attempt > 0) score += static_cast<int>(NextRandom() % 24);
+                if (attempt > 0) score += static_cast<int>(NextRandom() % 64);
             }
             std::stable_sort(moves, moves + count,
                              [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
