@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "shell/my_app.h"
+#include "shots/screen_shot.h"
 #if defined(ZORVEK_3D)
 #include "view3d/my_gl_canvas.h"
 #endif
@@ -151,8 +152,7 @@ bool GameWindow::Screenshot(const std::string& name) {
     const char* folder = std::getenv("ZORVEK_TEST_SHOTS");
     if (folder == nullptr) return true;
     Pump(50);
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    return std::system(command.c_str()) == 0;
+    return shots::SaveScreen(std::string(folder) + "/" + name + ".png");
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {

@@ -18,6 +18,7 @@
 #include "link/command_ids.h"
 #include "shell/my_app.h"
 #include "shell/my_frame.h"
+#include "screen_shot.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ std::string folder;
 struct Place {
     int level, row, column;
 };
-
-void Settle(int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
 
 // Middle of the upper-left quarter of the tile at p: the half-cell the
 // editor's hit test reads for it.
@@ -56,9 +49,9 @@ private:
         auto* frame = static_cast<wxFrame*>(GetTopWindow());
         // Small enough for a help page.
         frame->SetSize(720, 540);
-        Settle(500);
+        shots::Settle(500);
         frame->ProcessCommand(Cmd::EDIT_LAYOUT);
-        Settle(200);
+        shots::Settle(200);
         // A layout half built: its right half and its top not there yet.
         std::vector<Place> off;
         for (const TileRecord& tile : zorvek.editor.tiles)
@@ -74,12 +67,8 @@ private:
             const wxPoint point = InCanvas(p);
             zorvek.OnLeftClick(point.x, point.y);
         }
-        Settle(500);
-        const wxRect r = frame->GetScreenRect();
-        const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" +
-                                    std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-                                    std::to_string(r.y) + " +repage '" + folder + "/editor.png'";
-        status_ = std::system(command.c_str()) == 0 ? 0 : 1;
+        shots::Settle(500);
+        status_ = shots::SaveWindow(frame, folder + "/editor.png") ? 0 : 1;
         // Leave the editor so that the exit asks nothing.
         frame->ProcessCommand(Cmd::EDIT_LAYOUT);
         frame->Close(true);

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include "base/wx_utf8.h"
+#include "screen_shot.h"
 #include "view2d/zorvek2d.h"
 
 int main(int argc, char** argv) {
@@ -42,8 +43,7 @@ int main(int argc, char** argv) {
 
     wxTimer shot;
     shot.Bind(wxEVT_TIMER, [&picture](wxTimerEvent&) {
-        const std::string command = "import -window root '" + picture + "'";
-        _exit(std::system(command.c_str()) == 0 ? 0 : 1);
+        _exit(shots::SaveScreen(picture) ? 0 : 1);
     });
     shot.StartOnce(1500);
     if (which == "question") {

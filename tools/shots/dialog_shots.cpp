@@ -23,26 +23,9 @@
 #include "dialogs/choose_language.h"
 #include "dialogs/config_dlg.h"
 #include "dialogs/hall_of_fame_dlg.h"
+#include "screen_shot.h"
 
 namespace {
-
-void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(20);
-    }
-}
-
-// The window's area of the screen, taken by ImageMagick's import.
-bool Shoot(wxWindow* window, const std::string& path) {
-    Settle();
-    const wxRect r = window->GetScreenRect();
-    const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" +
-                                std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
-                                " +repage '" + path + "'";
-    return std::system(command.c_str()) == 0;
-}
 
 class BoardFrame : public wxFrame {
 public:
@@ -98,19 +81,19 @@ int main(int argc, char** argv) {
     game.LoadTileSet();
     const wxSize client = frame->GetClientSize();
     game.ResizeCanvas(client.x, client.y);
-    Settle();
+    shots::Settle();
 
     bool ok = true;
     {
         ConfigDlg dialog(frame, wxEmptyString, game);
         dialog.Show();
         dialog.FindWindow(wxID_OK)->SetFocus();
-        ok &= Shoot(&dialog, out + "options.png");
+        ok &= shots::SaveWindow(&dialog, out + "options.png");
     }
     {
         ChangeColorsDlg dialog(frame, wxEmptyString, game);
         dialog.Show();
-        ok &= Shoot(&dialog, out + "colours.png");
+        ok &= shots::SaveWindow(&dialog, out + "colours.png");
     }
     {
         const char* names[] = {"Mira", "Tomasz", "Jun", "Aiko", "Lena"};
@@ -127,12 +110,12 @@ int main(int argc, char** argv) {
         }
         HallOfFameDlg dialog(frame, wxEmptyString, game);
         dialog.Show();
-        ok &= Shoot(&dialog, out + "halloffame.png");
+        ok &= shots::SaveWindow(&dialog, out + "halloffame.png");
     }
     {
         AboutDlg dialog(frame, "About", game);
         dialog.Show();
-        ok &= Shoot(&dialog, out + "about.png");
+        ok &= shots::SaveWindow(&dialog, out + "about.png");
     }
     // The two standard dialogs: pictured from inside their modal loops.
     auto shootModal = [&](const std::string& name) {
@@ -140,7 +123,7 @@ int main(int argc, char** argv) {
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<wxDialog*>(window);
                 if (dialog && dialog->IsModal()) {
-                    ok &= Shoot(dialog, out + name);
+                    ok &= shots::SaveWindow(dialog, out + name);
                     dialog->EndModal(wxID_CANCEL);
                 }
             }
@@ -156,11 +139,11 @@ int main(int argc, char** argv) {
     game.languageFile = "English.txt";
     shootModal("language.png");
     ChooseLanguage(frame, game);
-    ok &= Shoot(frame, out + "board.png");
+    ok &= shots::SaveWindow(frame, out + "board.png");
 
     game.link.SetFrame(nullptr);
     frame->Destroy();
-    Settle();
+    shots::Settle();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return ok ? 0 : 1;
