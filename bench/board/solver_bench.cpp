@@ -6,7 +6,11 @@
 // within 2 s. A summary table is printed at the end.
 //
 // ZORVEK_SOLVER_DEALS sets N (default 10000); the mid-game sets use N / 10
-// positions each.
+// positions each. ZORVEK_SOLVER_FIRST (default 1) moves the first deal
+// number, so that one sample can be shared out among several processes:
+// FIRST=1 DEALS=5000 and FIRST=5001 DEALS=5000 together are deals 1..10000.
+// ZORVEK_SOLVER_TIMES names a file that gets a line per position (set, deal
+// number, verdict W/L/U, milliseconds), for putting such parts together.
 //
 // What could flatter the figures: deal numbers 1..N are one fixed sample, so
 // a change that happens to suit it looks better than it is; and processor
@@ -33,6 +37,12 @@ double ThreadCpuMs() {
     timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+int FirstDeal() {
+    const char* text = std::getenv("ZORVEK_SOLVER_FIRST");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 1;
 }
 
 int DealCount() {
@@ -90,10 +100,14 @@ void SolveRandomPositions(benchmark::State& state, const std::string& name, int 
     limits.maxTime = std::chrono::milliseconds(2000);
     limits.processorTime = true;
     std::mt19937 play(4711);
+    std::FILE* times = nullptr;
+    if (const char* path = std::getenv("ZORVEK_SOLVER_TIMES")) times = std::fopen(path, "a");
+    std::string tag = name;
+    std::replace(tag.begin(), tag.end(), ' ', '_');
     Row row{name};
     std::vector<double> decidedMs;
     for (auto _ : state) {
-        for (std::uint32_t number = 1; row.samples < count; ++number) {
+        for (std::uint32_t number = FirstDeal(); row.samples < count; ++number) {
             board->Restart();
             DealUniformly(*board, number);
             bool stuck = false;
@@ -114,11 +128,13 @@ void SolveRandomPositions(benchmark::State& state, const std::string& name, int 
                 case SolverVerdict::Lost: ++row.lost; break;
                 case SolverVerdict::Unknown: ++row.unknown; break;
             }
+            if (times) std::fprintf(times, "%s %u %c %.3f\n", tag.c_str(), number, "WLU"[static_cast<int>(result.verdict)], ms);
             if (result.verdict != SolverVerdict::Unknown) decidedMs.push_back(ms);
             if (ms <= 100 && result.verdict != SolverVerdict::Unknown) row.within100ms += 1;
             if (ms <= 2000 && result.verdict != SolverVerdict::Unknown) row.within2s += 1;
         }
     }
+    if (times) std::fclose(times);
     // Unknown verdicts count as slower than every decided one.
     std::vector<double> all = decidedMs;
     all.resize(row.samples, 1e9);

@@ -171,13 +171,17 @@ bool Solver::TakeBack(const UndoEntry& entry) {
     return true;
 }
 
+bool Solver::IsFree(int t, const TileSet& present) const {
+    if (cover_[t].Intersects(present)) return false;
+    bool open = atEdge_[t];
+    for (int k = 0; k < sideTests_[t] && !open; ++k) open = !sideNeeds_[t][k].Intersects(present);
+    return open;
+}
+
 TileSet Solver::FreeTiles(const TileSet& present) const {
     TileSet result;
     present.ForEach([&](int t) {
-        if (cover_[t].Intersects(present)) return;
-        bool open = atEdge_[t];
-        for (int k = 0; k < sideTests_[t] && !open; ++k) open = !sideNeeds_[t][k].Intersects(present);
-        if (open) result.Add(t);
+        if (IsFree(t, present)) result.Add(t);
     });
     return result;
 }
@@ -199,7 +203,9 @@ struct Solver::Search {
     std::uint8_t quad[kFaceClasses][4];
     bool hasQuad[kFaceClasses] = {};
     TileSet affects[kTileCount];  // the tiles whose free rule reads this one
-    int byLevelDown[kTileCount];  // tiles from the top level down
+    TileSet onLevel[kLevels];
+    TileSet below[kTileCount];  // the tiles this one lies on
+    bool oddClass = false;
     TileSet before[kTileCount];   // scratch of Hopeless, by event
     int event[kTileCount];
     std::vector<SolverMove> path;
@@ -234,12 +240,14 @@ struct Solver::Search {
             family[c].ForEach([&](int t) { quad[c][n++] = static_cast<std::uint8_t>(t); });
         }
         s.present_.ForEach([&](int t) {
-            s.cover_[t].ForEach([&](int u) { affects[u].Add(t); });
+            s.cover_[t].ForEach([&](int u) {
+                affects[u].Add(t);
+                below[u].Add(t);
+            });
             for (int k = 0; k < s.sideTests_[t]; ++k) s.sideNeeds_[t][k].ForEach([&](int u) { affects[u].Add(t); });
         });
-        for (int t = 0; t < kTileCount; ++t) byLevelDown[t] = t;
-        std::stable_sort(byLevelDown, byLevelDown + kTileCount,
-                         [&](int a, int b) { return s.level_[a] > s.level_[b]; });
+        for (int c = 0; c < kFaceClasses; ++c) oddClass = oddClass || family[c].Count() % 2 != 0;
+        s.present_.ForEach([&](int t) { onLevel[s.level_[t]].Add(t); });
     }
 
     std::chrono::nanoseconds Now() const {
@@ -287,9 +295,16 @@ struct Solver::Search {
 
     bool Inert(int t, const TileSet& present) const { return !affects[t].Intersects(present); }
 
-    void Remove(TileSet& present, int a, int b) {
+    // Takes a pair off and brings the free set up to date: only the tiles
+    // whose rule reads a or b can have come free.
+    void Remove(TileSet& present, TileSet& free, int a, int b) {
         present.Remove(a);
         present.Remove(b);
+        free.Remove(a);
+        free.Remove(b);
+        ((affects[a] | affects[b]) & present).Without(free).ForEach([&](int t) {
+            if (solver.IsFree(t, present)) free.Add(t);
+        });
         path.push_back(SolverMove{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
     }
 
@@ -303,14 +318,22 @@ struct Solver::Search {
     //   blocked tile d with another one can pair it with a instead, which
     //   stays free and in nobody's way until then.
     // False when a class has no possible pairing left.
-    bool TakeSafeMoves(TileSet& present, const Bans& bans) {
+    bool TakeSafeMoves(TileSet& present, TileSet& nowFree, const Bans& bans) {
+        for (int i = 0; i < familyCount; ++i)
+            if (bans[families[i]] == 7 && QuadOpen(families[i], present)) return false;
         for (bool changed = true; changed && !present.Empty();) {
             changed = false;
-            const TileSet free = solver.FreeTiles(present);
-            for (int i = 0; i < familyCount; ++i) {
-                const int c = families[i];
+            const TileSet free = nowFree;  // as the round began
+            // Every rule below needs two free tiles of the class.
+            std::uint8_t freeOfClass[kFaceClasses] = {};
+            std::uint64_t candidates = 0;
+            free.ForEach([&](int t) {
+                if (++freeOfClass[classOf[t]] == 2) candidates |= std::uint64_t{1} << classOf[t];
+            });
+            for (; candidates; candidates &= candidates - 1) {
+                const int c = __builtin_ctzll(candidates);
                 const TileSet members = present & family[c];
-                if (members.Empty() || members.Count() % 2 != 0) continue;
+                if (members.Count() % 2 != 0) continue;
                 const TileSet freeMembers = members & free;
                 if (QuadOpen(c, present)) {
                     const int allowed = 7 & ~bans[c];
@@ -319,7 +342,7 @@ struct Solver::Search {
                     if (freeMembers == members || (allowed & (allowed - 1)) == 0) {
                         PairingTiles(c, __builtin_ctz(allowed), q);
                         for (int k = 0; k < 4; k += 2)
-                            if (free.Has(q[k]) && free.Has(q[k + 1])) Remove(present, q[k], q[k + 1]), changed = true;
+                            if (free.Has(q[k]) && free.Has(q[k + 1])) Remove(present, nowFree, q[k], q[k + 1]), changed = true;
                     } else if (freeMembers.Count() == 3 && !changed) {
                         // (After other removals in this round it waits for
                         // the next, which sees what they freed.)
@@ -334,7 +357,7 @@ struct Solver::Search {
                         freeMembers.ForEach([&](int t) {
                             if (t != kept) others[n++] = t;
                         });
-                        Remove(present, others[0], others[1]);
+                        Remove(present, nowFree, others[0], others[1]);
                         changed = true;
                     }
                     continue;
@@ -345,7 +368,7 @@ struct Solver::Search {
                     if (pending < 0) {
                         pending = t;
                     } else {
-                        Remove(present, pending, t);
+                        Remove(present, nowFree, pending, t);
                         pending = -1;
                     }
                 });
@@ -356,22 +379,29 @@ struct Solver::Search {
     }
     // The cheap form of Hopeless for deep in the search, where positions are
     // many and small: only tiles lying on each other, and no pair events.
+    // Pairs leave every class's count as even or odd as it began, so an odd
+    // class is found once, at the start.
     bool Stacked(const TileSet& present, const Bans& bans) {
-        for (int i = 0; i < familyCount; ++i) {
-            const TileSet members = present & family[families[i]];
-            if (members.Count() % 2 != 0) return true;
-            members.ForEach([&](int t) { event[t] = t; });
-        }
-        for (const int t : byLevelDown) {
-            if (!present.Has(t)) continue;
-            TileSet a;
-            (solver.cover_[t] & present).ForEach([&](int u) {
-                a = a | before[u];
-                a.Add(u);
+        if (oddClass) return true;
+        // Only the tiles under others wait for anything, and only their
+        // classes can fail to pair; every other tile waits for nothing.
+        TileSet under;
+        for (int l = 1; l < kLevels; ++l) (present & onLevel[l]).ForEach([&](int u) { under = under | below[u]; });
+        under = under & present;
+        std::uint64_t underneath = 0;
+        for (int l = kLevels - 2; l >= 0; --l)
+            (under & onLevel[l]).ForEach([&](int t) {
+                TileSet a;
+                (solver.cover_[t] & present).ForEach([&](int u) {
+                    if (under.Has(u)) a = a | before[u];
+                    a.Add(u);
+                });
+                before[t] = a;
+                underneath |= std::uint64_t{1} << classOf[t];
             });
-            before[t] = a;
-        }
-        return PairingsFail(present, bans, true);
+        for (std::uint64_t m = underneath; m; m &= m - 1)
+            (present & family[__builtin_ctzll(m)]).Without(under).ForEach([&](int t) { before[t] = TileSet{}; });
+        return PairingsFail(present, bans, true, underneath);
     }
 
     // True when the remaining tiles can be shown never to clear. Each
@@ -412,10 +442,12 @@ struct Solver::Search {
             });
             return result;
         };
+        int order[kTileCount], count = 0;  // the remaining tiles, from the top level down
+        for (int l = kLevels - 1; l >= 0; --l) (present & onLevel[l]).ForEach([&](int t) { order[count++] = t; });
         for (bool changed = true; changed;) {
             changed = false;
-            for (const int t : byLevelDown) {
-                if (!present.Has(t)) continue;
+            for (int i = 0; i < count; ++i) {
+                const int t = order[i];
                 const int e = event[t];
                 TileSet req = needs(solver.cover_[t] & present);
                 if (!solver.atEdge_[t]) {
@@ -449,7 +481,8 @@ struct Solver::Search {
     // True when the four tiles left of some family (and with lastPairs, the
     // two left of some family) cannot be paired so that each pair comes free
     // together, by the order in before.
-    bool PairingsFail(const TileSet& present, const Bans& bans, bool lastPairs) {
+    // Only the classes in the mask `classes` are looked at.
+    bool PairingsFail(const TileSet& present, const Bans& bans, bool lastPairs, std::uint64_t classes = ~0ULL) {
         auto pairable = [&](int x, int y) { return !before[x].Has(y) && !before[y].Has(x); };
         auto first = [&](int x, int y, int z, int w) {
             const TileSet later = before[z] | before[w];
@@ -457,6 +490,7 @@ struct Solver::Search {
         };
         for (int i = 0; i < familyCount; ++i) {
             const int c = families[i];
+            if (!(classes >> c & 1)) continue;
             const TileSet members = present & family[c];
             if (lastPairs && members.Count() == 2) {
                 int m[2], n = 0;
@@ -509,7 +543,7 @@ struct Solver::Search {
     // three pairings for the rest of this position and everything below it.
     // When a single pairing is left, its pairs become safe moves and the
     // position is looked at afresh.
-    bool Clears(TileSet present, Bans bans, bool atRoot) {
+    bool Clears(TileSet present, TileSet free, Bans bans, bool atRoot) {
         const std::size_t mark = path.size();
         const TileSet entry = present;
         auto fail = [&] {
@@ -519,7 +553,7 @@ struct Solver::Search {
             return false;
         };
         for (;;) {
-            if (!TakeSafeMoves(present, bans)) return fail();
+            if (!TakeSafeMoves(present, free, bans)) return fail();
             if (present.Empty()) return true;
             if (OutOfBudget()) return false;
             if (dead.Contains(present)) return fail();
@@ -534,7 +568,7 @@ struct Solver::Search {
                 if (rootLost) return fail();
                 for (int c = 0; c < kFaceClasses; ++c) bans[c] |= rootBans[c];
                 const TileSet probed = present;
-                if (!TakeSafeMoves(present, bans)) return fail();
+                if (!TakeSafeMoves(present, free, bans)) return fail();
                 if (present != probed) continue;
             } else if (path.size() <= kFullCheckDepth ? Hopeless(present, bans) : Stacked(present, bans)) {
                 return fail();
@@ -545,7 +579,6 @@ struct Solver::Search {
             };
             Candidate moves[kTileCount];
             int count = 0;
-            const TileSet free = solver.FreeTiles(present);
             for (int i = 0; i < familyCount; ++i) {
                 const int c = families[i];
                 const bool open = QuadOpen(c, present);
@@ -559,18 +592,24 @@ struct Solver::Search {
             // that many tiles wait on, then those higher up. A pair that
             // leaves the two blocked tiles of its class to each other comes
             // later: that is the choice most often wrong. Attempts after the
-            // first break ties differently.
+            // first shake the order up: a random bonus worth up to four
+            // freed tiles (on a thousand fresh deals this decided more of
+            // them within 100 ms than a bonus worth one or two).
             for (int i = 0; i < count; ++i) {
                 const int a = moves[i].a, b = moves[i].b;
                 TileSet child = present;
                 child.Remove(a);
                 child.Remove(b);
-                const TileSet freed = solver.FreeTiles(child).Without(free);
+                // Only the tiles whose rule reads a or b can change.
+                TileSet freed;
+                ((affects[a] | affects[b]) & child).Without(free).ForEach([&](int t) {
+                    if (solver.IsFree(t, child)) freed.Add(t);
+                });
                 int& score = moves[i].score;
                 score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
                         solver.level_[b];
                 if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
-                if (attempt > 0) score += static_cast<int>(NextRandom() % 24);
+                if (attempt > 0) score += static_cast<int>(NextRandom() % 64);
             }
             std::stable_sort(moves, moves + count,
                              [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
@@ -578,9 +617,9 @@ struct Solver::Search {
             const std::size_t afterSafeMoves = path.size();
             bool lookAgain = false;
             for (int i = 0; i < count && !lookAgain; ++i) {
-                TileSet child = present;
-                Remove(child, moves[i].a, moves[i].b);
-                if (Clears(child, bans, false)) return true;
+                TileSet child = present, childFree = free;
+                Remove(child, childFree, moves[i].a, moves[i].b);
+                if (Clears(child, childFree, bans, false)) return true;
                 path.resize(afterSafeMoves);
                 if (stopped || restarting) return false;
                 const int c = classOf[moves[i].a];
@@ -607,7 +646,7 @@ SolverResult Solver::Solve(const SolverLimits& limits) {
         search->attemptEnd = search->nodes + std::max(1L, limits.firstAttemptNodes) * Luby(attempt);
         search->restarting = false;
         search->path.clear();
-        const bool clears = search->Clears(present_, Search::Bans{}, true);
+        const bool clears = search->Clears(present_, FreeTiles(present_), Search::Bans{}, true);
         result.nodes = search->nodes;
         if (clears) {
             result.verdict = SolverVerdict::Winnable;

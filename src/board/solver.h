@@ -65,6 +65,7 @@ private:
     struct Search;
 
     void Compile(const std::uint8_t fullGrid[kGridCells]);
+    bool IsFree(int t, const TileSet& present) const;
 
     TileSet cover_[kTileCount];
     TileSet sideNeeds_[kTileCount][4];

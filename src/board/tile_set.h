@@ -6,6 +6,21 @@
 
 #include "board/board_types.h"
 
+// Bits set in a word. Without the processor's own instruction in the
+// target (x86-64's baseline lacks it) the compiler's builtin becomes a call
+// into its runtime library, which the solver's inner loops feel; the
+// bit-slicing count below stays inline.
+inline int BitCount(std::uint64_t x) {
+#if defined(__POPCNT__) || !defined(__x86_64__)
+    return __builtin_popcountll(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // A set of tile numbers 0-143 as three 64-bit words.
 struct TileSet {
     std::uint64_t word[3] = {0, 0, 0};
@@ -18,7 +33,7 @@ struct TileSet {
         return ((word[0] & o.word[0]) | (word[1] & o.word[1]) | (word[2] & o.word[2])) != 0;
     }
     int Count() const {
-        return __builtin_popcountll(word[0]) + __builtin_popcountll(word[1]) + __builtin_popcountll(word[2]);
+        return BitCount(word[0]) + BitCount(word[1]) + BitCount(word[2]);
     }
     TileSet operator&(const TileSet& o) const {
         return TileSet{{word[0] & o.word[0], word[1] & o.word[1], word[2] & o.word[2]}};

@@ -178,9 +178,26 @@ void GameWindow::Click(const wxPoint& screen, int button) {
     Pump(30);
 }
 
+wxPoint GameWindow::ClickTile(int tile) {
+    wxPoint at = TileOnScreen(tile);
+#if defined(ZORVEK_3D)
+    auto* canvas = dynamic_cast<MyGLCanvas*>(Canvas());
+    for (int attempt = 0; canvas != nullptr && attempt < 8; ++attempt) {
+        simulator.MouseMove(at);
+        Pump(50);
+        if (!canvas->RenderFrame()) break;
+        const wxPoint next = TileOnScreen(tile);
+        if (std::abs(next.x - at.x) <= 1 && std::abs(next.y - at.y) <= 1) break;
+        at = next;
+    }
+#endif
+    Click(at);
+    return at;
+}
+
 bool GameWindow::RemovePair(int a, int b) {
-    Click(TileOnScreen(a));
-    Click(TileOnScreen(b));
+    ClickTile(a);
+    ClickTile(b);
     return WaitFor([a, b] {
         return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell;
     });

@@ -80,6 +80,10 @@ public:
     // Screen point of the middle of a tile's face.
     wxPoint TileOnScreen(int tile) const;
     void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
+    // Clicks the middle of a tile's face and returns where. In 3D the board
+    // leans toward the pointer, so the tile moves as the pointer does: it
+    // aims again until the pointer rests on the face as drawn.
+    wxPoint ClickTile(int tile);
     // Clicks both tiles of a pair and waits until they are gone.
     bool RemovePair(int a, int b);
 

@@ -98,24 +98,6 @@ protected:
         return !(negative && positive);
     }
 
-    // Clicks the middle of tile t's face. With the board leaning toward the
-    // pointer, the tile moves as the pointer does: aim again until the
-    // pointer rests on the face as drawn.
-    wxPoint ClickTile(int t) {
-        wxPoint at = window.TileOnScreen(t);
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            window.simulator.MouseMove(at);
-            GameWindow::Pump(20);
-            Draw();
-            const wxPoint next = window.TileOnScreen(t);
-            if (std::abs(next.x - at.x) <= 1 && std::abs(next.y - at.y) <= 1) break;
-            at = next;
-        }
-        window.simulator.MouseClick();
-        GameWindow::Pump(30);
-        return at;
-    }
-
     // Every free tile, clicked in the middle of its face, is selected, and
     // no other tile is, unless a free tile of a level above is drawn over
     // that point (the board leaning far): then that one is.
@@ -302,12 +284,12 @@ TEST_F(WholeGame3D, AWholeGameIsWonWithTheMouse) {
     std::copy(std::begin(zorvek.board.dealOrder), std::end(zorvek.board.dealOrder), order);
     for (int k = 0; k < kTileCount / 2; ++k) {
         const int a = order[2 * k], b = order[2 * k + 1];
-        const wxPoint at = ClickTile(a);
+        const wxPoint at = window.ClickTile(a);
         ASSERT_EQ(zorvek.board.SelectedTile, a)
             << "pair " << k << " at " << at.x << "," << at.y << " canvas " << zorvek.canvasWidth << "x"
             << zorvek.canvasHeight << " paused " << zorvek.board.Paused << " free " << int(zorvek.board.tiles[a].free);
         if (k == 3 || k == 30) GameWindow::Screenshot("3d-" + std::to_string(k) + "-selected");
-        ClickTile(b);
+        window.ClickTile(b);
         ASSERT_TRUE(GameWindow::WaitFor(
             [a, b] { return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell; }))
             << "pair " << k;
