@@ -92,7 +92,11 @@ def tint_layer(base, colour, mask):
 def save(img, name, folder=OUT):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name)
-    img.save(path, quality=QUALITY, optimize=True, progressive=True)
+    # Baseline, not progressive: the game decodes a background at a half or a
+    # quarter of its size, which a baseline file allows in one pass and
+    # without a buffer for the whole picture's coefficients (a progressive
+    # one needs that buffer, some 11 MB here, and takes four times as long).
+    img.save(path, quality=QUALITY, optimize=True, progressive=False)
     print("wrote", os.path.relpath(path, ROOT), img.size, os.path.getsize(path) // 1024, "KiB")
 
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
@@ -330,8 +331,16 @@ bool ZorvekUI::ReplaceUnreadableTileSet(const std::string& fallback) {
 }
 
 #if !defined(ZORVEK_3D)
-void ZorvekUI::TakePictures(ImagePreload& images) {
-    if (!images.HandTo(*this)) tileSetUnreadable();
+void ZorvekUI::TakePictures(ImagePreload& images, bool painting) {
+    if (!images.Pending()) return;
+    const bool tiles = images.HandTo(*this);
+    if (!painting) {
+        Redraw();
+        if (!tiles) tileSetUnreadable();
+    } else if (!tiles) {
+        // A modal box inside a paint handler would paint again underneath.
+        wxTheApp->CallAfter([this] { tileSetUnreadable(); });
+    }
 }
 #endif
 

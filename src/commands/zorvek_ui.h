@@ -88,9 +88,11 @@ public:
     // fallback cannot be read either.
     bool ReplaceUnreadableTileSet(const std::string& fallback);
 #if !defined(ZORVEK_3D)
-    // The pictures read while the window was built; an unreadable tile set
-    // is reported and replaced by the default once the window shows.
-    void TakePictures(ImagePreload& images);
+    // The pictures read while the window was built, unless taken already;
+    // an unreadable tile set is reported and replaced by the default once
+    // the window shows. While the canvas paints (painting true) nothing is
+    // drawn here, and the report waits until the paint is over.
+    void TakePictures(ImagePreload& images, bool painting = false);
 #endif
     void AddBackground();        // 27000
     void ChooseBackground(int id);  // 27001-28000, 27001 being NONE

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 
@@ -154,9 +155,16 @@ MyFrame::MyFrame(const wxString& title) {
     if (!zorvek.StartUp()) return;
     if (!MyApp::options.layout.empty()) zorvek.ChooseStartLayout(MyApp::options.layout);
     InstallHallOfFameDialogs(this, zorvek);
-#if defined(ZORVEK_3D)
+#if !defined(ZORVEK_3D)
+    // The pictures are read while the window is built and shown, and drawn
+    // as soon as they are there: the tile set from now, the background once
+    // the bars are made.
+    auto images = std::make_shared<ImagePreload>();
+    images->ReadTileSet(zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile));
+#endif
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
+#if defined(ZORVEK_3D)
     // The textures are made on the canvas's first paint. A sample count the
     // display lacks becomes one it has; a display without multisampling gets
     // a plain visual, and the player's choice stays for another display.
@@ -165,22 +173,21 @@ MyFrame::MyFrame(const wxString& title) {
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
-    CreateStatusLine();
-    CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
-    // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there; the background just large enough for the
-    // canvas the stored window size leaves below the bars, in the screen's
-    // own pixels.
-    int bars = 0;
-    for (wxWindow* bar : {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
-                          static_cast<wxWindow*>(GetStatusBar())})
-        if (bar) bars += bar->GetBestSize().y;
-    auto images = std::make_shared<ImagePreload>(
-        zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile),
+    // The background is decoded just large enough for the canvas and scaled
+    // to it on the reader's thread. To learn the canvas size, in the
+    // screen's own pixels, the frame takes the stored window size now (the
+    // application gives it that size again before showing it).
+    SetSize(zorvek.link.Width(), zorvek.link.Height());
+    const wxSize client = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    images->ReadBackground(
         zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
-        static_cast<int>(zorvek.link.Width() * GetContentScaleFactor()),
-        static_cast<int>(std::max(zorvek.link.Height() - bars, 0) * GetContentScaleFactor()));
+        static_cast<int>(std::lround(client.x * scale)), static_cast<int>(std::lround(client.y * scale)));
     auto* canvas = new My2DCanvas(this, zorvek);
+    // The first paint waits for the pictures, so that the board shows
+    // whole from the start; should the window not paint soon, they are
+    // taken once the events queued now are handled.
+    canvas->beforeFirstPaint = [images] { zorvek.TakePictures(*images, true); };
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif
     PlaceCanvas(canvas);

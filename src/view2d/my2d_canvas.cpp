@@ -35,6 +35,12 @@ My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
 
 void My2DCanvas::OnPaint(wxPaintEvent& event) {
     wxPaintDC dc(this);
+    if (beforeFirstPaint) {
+        const std::function<void()> takePictures = std::move(beforeFirstPaint);
+        beforeFirstPaint = nullptr;
+        takePictures();
+        game_.DrawBoard();
+    }
     PixelImage& buffer = game_.backBuffer;
     if (buffer.HasPixels()) {
         // The image only points at the back buffer (static data): no copy,

@@ -30,6 +30,10 @@ public:
     // in back-buffer pixels (physical pixels of the canvas).
     std::function<void(int x, int y)> onLeftClick;
     std::function<void(int x, int y)> onRightClick;
+    // Set by the frame while the pictures are still being read: the first
+    // paint calls it (once) and composes the board before it shows
+    // anything, so that the first picture on screen is the whole board.
+    std::function<void()> beforeFirstPaint;
 
 private:
     void OnPaint(wxPaintEvent& event);

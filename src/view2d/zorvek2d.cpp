@@ -117,14 +117,17 @@ int Zorvek2D::ToPhysical(int units) const { return static_cast<int>(std::lround(
 
 bool Zorvek2D::ScaleBackground() {
     DecodeFullPictures();
-    if (!loadedBackground.HasPixels()) return false;
-    if (!scaledBackground.Create(canvasWidth, canvasHeight, 3)) return false;
-    const bool sameSize =
-        loadedBackground.Width() == canvasWidth && loadedBackground.Height() == canvasHeight;
+    return ScaleBackgroundPicture(loadedBackground, canvasWidth, canvasHeight, scaledBackground);
+}
+
+bool Zorvek2D::ScaleBackgroundPicture(const PixelImage& from, int width, int height, PixelImage& to) {
+    if (!from.HasPixels()) return false;
+    if (!to.Create(width, height, 3)) return false;
+    const bool sameSize = from.Width() == width && from.Height() == height;
     // Rescale reports false for an equal size although it copied the
     // pixels; any other refusal (a canvas of a few pixels) leaves white.
-    if (!Resampler(Resample::Lanczos3).Rescale(loadedBackground, scaledBackground) && !sameSize) {
-        scaledBackground.Clear();
+    if (!Resampler(Resample::Lanczos3).Rescale(from, to) && !sameSize) {
+        to.Clear();
         return false;
     }
     return true;

@@ -52,6 +52,9 @@ public:
     bool LoadBackground();
     // Rescales the loaded background to the canvas; false without one.
     bool ScaleBackground();
+    // The background's scaling: `from` to width x height into `to`; false
+    // (and `to` empty) when it cannot be done. Safe on any thread.
+    static bool ScaleBackgroundPicture(const PixelImage& from, int width, int height, PixelImage& to);
 
     // What OnViewResized does once it knows the size in physical pixels,
     // for callers that know it already (and for tests, which have no

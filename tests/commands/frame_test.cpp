@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include <wx/eventfilter.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/wfstream.h>
@@ -22,6 +23,7 @@
 #include "shell/my_app.h"
 #include "link/command_ids.h"
 #include "view2d/image_preload.h"
+#include "view2d/my2d_canvas.h"
 
 namespace {
 
@@ -140,6 +142,35 @@ TEST(GameStartUp, FrameHasOneStatusFieldTwelveToolsAndTheSecondTimer) {
     if (frame->GetMenuBar()->FindItem(Cmd::USE_SOUNDS)) {
         EXPECT_EQ(MenuChecked(frame, Cmd::USE_SOUNDS), !before);
     }
+}
+
+// The pictures are read while the window is built, and the canvas's first
+// paint waits for them: the player never sees the board without its tiles
+// or its background. Looked at right after that paint, at the next event of
+// any kind.
+TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
+    struct AfterFirstPaint : wxEventFilter {
+        bool painted = false, checked = false, tiles = false, background = false;
+        AfterFirstPaint() { wxEvtHandler::AddFilter(this); }
+        ~AfterFirstPaint() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (painted && !checked) {
+                checked = true;
+                tiles = zorvek.tileImages.FaceWidth() > 0;
+                background = zorvek.scaledBackground.HasPixels() &&
+                             zorvek.scaledBackground.Size() == zorvek.backBuffer.Size();
+            }
+            if (event.GetEventType() == wxEVT_PAINT && dynamic_cast<My2DCanvas*>(event.GetEventObject()))
+                painted = true;
+            return Event_Skip;
+        }
+    } filter;
+    GameWindow window;
+    window.WriteSettings(900, 700, "Background         = \"Fujiyama.jpg\"\n");
+    ASSERT_TRUE(window.Start());
+    ASSERT_TRUE(filter.checked);
+    EXPECT_TRUE(filter.tiles);
+    EXPECT_TRUE(filter.background);
 }
 
 TEST(GamePlay, ClickingAFreePairRemovesItAndARightClickUndoes) {

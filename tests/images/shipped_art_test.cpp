@@ -1,6 +1,7 @@
 // The pictures we ship, read through the game's own loader: every tile set is
 // a 9 x 5 grid of 43 different faces large enough to stay sharp, the default
-// files exist, backgrounds fill a full HD screen and side textures are strips
+// files exist, backgrounds fill a full HD screen (as baseline JPEGs, which
+// the game decodes reduced in one cheap pass) and side textures are strips
 // of three squares.
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,22 @@ std::vector<fs::path> Pictures(const char* folder) {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// The start-of-frame marker of a JPEG file (0xC0 baseline, 0xC2
+// progressive, ...), or 0 when none is found before the picture data.
+int JpegFrameMarker(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::size_t i = 2;  // after the start-of-image marker
+    while (i + 4 <= bytes.size() && at(i) == 0xFF) {
+        const int marker = at(i + 1);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return marker;
+        if (marker == 0xDA) return 0;  // the picture data began without a frame header
+        i += 2 + (static_cast<std::size_t>(at(i + 2)) << 8 | at(i + 3));
+    }
+    return 0;
 }
 
 // Column and row of a face in the grid: rows 3 and 4 hold eight faces each.
@@ -129,6 +148,13 @@ TEST(ShippedArt, BackgroundsFillAFullHdScreen) {
         ASSERT_TRUE(picture.LoadFromFile(path.string()));
         EXPECT_GE(picture.Width(), 1920);
         EXPECT_GE(picture.Height(), 1080);
+        // A progressive file is decoded at full size in several passes even
+        // when the window wants a quarter of it, four times the work.
+        std::string ext = path.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".jpg") {
+            EXPECT_EQ(JpegFrameMarker(path), 0xC0) << "not a baseline JPEG";
+        }
     }
 }
 
