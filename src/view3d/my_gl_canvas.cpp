@@ -76,6 +76,7 @@ MyGLCanvas::MyGLCanvas(wxWindow* parent, ZorvekGL& game, const wxGLAttributes& a
     }
     game_.canvas.makeCurrent = [this] { return MakeCurrent(); };
     game_.canvas.clientSize = [this] { return GetClientSize(); };
+    game_.canvas.contentScale = [this] { return GetContentScaleFactor(); };
 }
 
 MyGLCanvas::~MyGLCanvas() {

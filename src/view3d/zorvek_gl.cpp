@@ -1,6 +1,7 @@
 #include "view3d/zorvek_gl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 #include <wx/defs.h>
@@ -126,7 +127,10 @@ void ZorvekGL::OnViewResized() {
 void ZorvekGL::ResizeView(int width, int height) {
     canvasWidth = width;
     canvasHeight = height;
-    glViewport(0, 0, width, height);
+    // Sizes and pointer positions count window units; the drawable has the
+    // screen's own pixels, which the picture must cover.
+    const double scale = canvas.contentScale ? canvas.contentScale() : 1.0;
+    glViewport(0, 0, static_cast<GLsizei>(std::lround(width * scale)), static_cast<GLsizei>(std::lround(height * scale)));
     glMatrixMode(GL_PROJECTION);
     SetProjection();
     glLoadMatrixf(projection.m);

@@ -62,6 +62,8 @@ public:
     struct Canvas {
         std::function<bool()> makeCurrent;  // false without a rendering context
         std::function<wxSize()> clientSize;
+        // Physical pixels per window unit (2 on a screen of double density).
+        std::function<double()> contentScale;
     } canvas;
 
     TileImages tileImages;

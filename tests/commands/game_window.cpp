@@ -83,17 +83,20 @@ bool GameWindow::Start() {
     frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), MyFrame);
     if (frame_ == nullptr) return false;
 #if defined(ZORVEK_3D)
-    // Drawn at least once: the tile matrices are those on the screen.
+    // Drawn at least once: the tile matrices are those on the screen. The
+    // view counts window units.
     auto drawn = [this] {
         auto* canvas = dynamic_cast<MyGLCanvas*>(Canvas());
         return canvas != nullptr && canvas->IsInitialised();
     };
+    auto width = [this] { return Canvas()->GetClientSize().x; };
 #else
+    // The back buffer counts the screen's pixels.
     auto drawn = [] { return zorvek.backBuffer.HasPixels(); };
+    auto width = [this] { return static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()); };
 #endif
-    const bool shown = WaitFor([this, drawn] {
-        return frame_->IsShownOnScreen() && zorvek.ready && drawn() &&
-               zorvek.canvasWidth == static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()) &&
+    const bool shown = WaitFor([this, drawn, width] {
+        return frame_->IsShownOnScreen() && zorvek.ready && drawn() && zorvek.canvasWidth == width() &&
                zorvek.tileImages.FaceWidth() > 0;
     });
     Pump(100);
@@ -156,14 +159,16 @@ bool GameWindow::Screenshot(const std::string& name) {
 }
 
 wxPoint GameWindow::TileOnScreen(int tile) const {
-    // The picture counts physical pixels, the window and the pointer
-    // window units.
-    const double scale = Canvas()->GetContentScaleFactor();
 #if defined(ZORVEK_3D)
-    // Where the last frame drew the middle of the tile's upper face.
+    // Where the last frame drew the middle of the tile's upper face; the
+    // view counts window units, as the pointer does.
+    const double scale = 1.0;
     const gl_math::Vec3 p = zorvek.FaceCentreOnCanvas(tile);
     const double x = p.x, y = p.y;
 #else
+    // The picture counts physical pixels, the window and the pointer
+    // window units.
+    const double scale = Canvas()->GetContentScaleFactor();
     const int x = zorvek.TileX(tile) + zorvek.tileImages.borderSize + zorvek.tileImages.FaceWidth() / 2;
     const int y = zorvek.TileY(tile) + zorvek.tileImages.FaceHeight() / 2;
 #endif
