@@ -32,70 +32,6 @@ long Luby(int i) {
     }
 }
 
-// Sets of remaining tiles proven not to clear, in an open-addressing table
-// of buckets of four slots that doubles up to a fixed size. Once it is full a
-// new set takes the place of an older one in its bucket, so the search keeps
-// remembering what it proved last. An all-zero slot is free, which is safe
-// because the empty set always clears.
-class DeadSets {
-public:
-    explicit DeadSets(std::size_t maxSlots) : maxSlots_(maxSlots), slots_(kFirstSlots) {}
-
-    bool Contains(const TileSet& set) const {
-        const TileSet* bucket = Bucket(set);
-        for (int k = 0; k < 4; ++k)
-            if (bucket[k] == set) return true;
-        return false;
-    }
-
-    void Add(const TileSet& set) {
-        if (set.Empty()) return;
-        if (count_ * 2 >= slots_.size() && slots_.size() * 2 <= maxSlots_) Grow();
-        Store(set);
-    }
-
-private:
-    static constexpr std::size_t kFirstSlots = 1 << 12;
-
-    // A hash of the 144-bit set of remaining tiles: as cheap as a key kept
-    // up to date move by move, and nothing to keep.
-    static std::size_t Hash(const TileSet& set) {
-        std::uint64_t h = set.word[0] * 0x9e3779b97f4a7c15ULL;
-        h ^= (set.word[1] + 0x632be59bd9b4e019ULL) * 0xbf58476d1ce4e5b9ULL;
-        h ^= (set.word[2] + 0x8cb92ba72f3d8dd7ULL) * 0x94d049bb133111ebULL;
-        h ^= h >> 29;
-        return static_cast<std::size_t>(h);
-    }
-
-    const TileSet* Bucket(const TileSet& set) const { return &slots_[Hash(set) & (slots_.size() - 4)]; }
-
-    void Store(const TileSet& set) {
-        TileSet* bucket = &slots_[Hash(set) & (slots_.size() - 4)];
-        for (int k = 0; k < 4; ++k) {
-            if (bucket[k] == set) return;
-            if (bucket[k].Empty()) {
-                bucket[k] = set;
-                ++count_;
-                return;
-            }
-        }
-        bucket[victim_++ & 3] = set;
-    }
-
-    void Grow() {
-        std::vector<TileSet> old(slots_.size() * 2);
-        old.swap(slots_);
-        count_ = 0;
-        for (const TileSet& s : old)
-            if (!s.Empty()) Store(s);
-    }
-
-    std::size_t maxSlots_;
-    std::vector<TileSet> slots_;
-    std::size_t count_ = 0;
-    unsigned victim_ = 0;
-};
-
 // The clock and the cancel flag are looked at once per this many positions.
 constexpr long kCheckInterval = 256;
 
@@ -194,7 +130,7 @@ struct Solver::Search {
     const Solver& solver;
     SolverLimits limits;
     std::chrono::nanoseconds deadline;
-    DeadSets dead{kMaxDeadSlots};
+    DeadSetTable dead{kMaxDeadSlots};
     TileSet family[kFaceClasses];
     int families[kFaceClasses];
     int familyCount = 0;
@@ -226,6 +162,7 @@ struct Solver::Search {
     }
 
     Search(const Solver& s, const SolverLimits& l) : solver(s), limits(l) {
+        dead.Reset();
         deadline = Now() + limits.maxTime;
         s.present_.ForEach([&](int t) {
             classOf[t] = FaceClass(s.face_[t]);

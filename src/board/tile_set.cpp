@@ -16,6 +16,7 @@ std::size_t Hash(const TileSet& set) {
 
 void DeadSetTable::Reset() {
     slots_.assign(kFirstSlots < maxSlots_ ? kFirstSlots : maxSlots_, TileSet{});
+    victim_ = 0;
     count_ = 0;
 }
 
@@ -24,31 +25,38 @@ void DeadSetTable::Release() {
     count_ = 0;
 }
 
+// Buckets start at multiples of four slots.
+std::size_t DeadSetTable::BucketOf(const TileSet& set) const { return Hash(set) & (slots_.size() - 4); }
+
 bool DeadSetTable::Contains(const TileSet& set) const {
-    const std::size_t mask = slots_.size() - 1;
     if (slots_.empty()) return false;
-    for (std::size_t i = Hash(set) & mask;; i = (i + 1) & mask) {
-        if (slots_[i].Empty()) return false;
-        if (slots_[i] == set) return true;
-    }
+    const TileSet* bucket = &slots_[BucketOf(set)];
+    for (int k = 0; k < 4; ++k)
+        if (bucket[k] == set) return true;
+    return false;
 }
 
 void DeadSetTable::Add(const TileSet& set) {
     if (set.Empty() || slots_.empty()) return;
-    if ((count_ + 1) * 2 > slots_.size()) {
-        if (slots_.size() * 2 > maxSlots_) return;
+    if (count_ * 2 >= slots_.size() && slots_.size() * 2 <= maxSlots_) {
         std::vector<TileSet> old(slots_.size() * 2);
         old.swap(slots_);
         count_ = 0;
         for (const TileSet& s : old)
-            if (!s.Empty()) Add(s);
+            if (!s.Empty()) Store(s);
     }
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(set) & mask;
-    while (!slots_[i].Empty()) {
-        if (slots_[i] == set) return;
-        i = (i + 1) & mask;
+    Store(set);
+}
+
+void DeadSetTable::Store(const TileSet& set) {
+    TileSet* bucket = &slots_[BucketOf(set)];
+    for (int k = 0; k < 4; ++k) {
+        if (bucket[k] == set) return;
+        if (bucket[k].Empty()) {
+            bucket[k] = set;
+            ++count_;
+            return;
+        }
     }
-    slots_[i] = set;
-    ++count_;
+    bucket[victim_++ & 3] = set;
 }

@@ -57,9 +57,11 @@ struct TileSet {
     }
 };
 
-// Sets of remaining tiles known not to clear, in an open-addressing table
-// that doubles up to a fixed size and then stops remembering. An all-zero slot
-// is free, which is safe because the empty set always clears.
+// Sets of remaining tiles known not to clear, in an open-addressing table of
+// buckets of four slots that doubles up to a fixed size. Once a bucket is
+// full a new set takes the place of an older one in it, so a long search
+// keeps remembering what it proved last. An all-zero slot is free, which is
+// safe because the empty set always clears.
 class DeadSetTable {
 public:
     explicit DeadSetTable(std::size_t maxSlots = std::size_t{1} << 19) : maxSlots_(maxSlots) {}
@@ -72,7 +74,11 @@ public:
     void Add(const TileSet& set);
 
 private:
+    std::size_t BucketOf(const TileSet& set) const;
+    void Store(const TileSet& set);
+
     std::vector<TileSet> slots_;
     std::size_t count_ = 0;
     std::size_t maxSlots_;
+    unsigned victim_ = 0;
 };
