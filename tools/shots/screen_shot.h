@@ -3,6 +3,7 @@
 // screen or a window's part of it with ImageMagick's import. import is run
 // directly, so a path reaches it as it is, whatever characters it holds.
 
+#include <errno.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -43,8 +44,8 @@ inline bool SaveScreen(const std::string& path, const wxRect* area = nullptr) {
     pid_t child = 0;
     if (posix_spawnp(&child, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
