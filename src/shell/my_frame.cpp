@@ -157,10 +157,16 @@ MyFrame::MyFrame(const wxString& title) {
     InstallHallOfFameDialogs(this, zorvek);
 #if !defined(ZORVEK_3D)
     // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there: the tile set from now, the background once
-    // the bars are made.
+    // as soon as they are there. A JPEG background is decoded just large
+    // enough for the stored window size (the application gives the window
+    // that size again before showing it), in the screen's own pixels.
     auto images = std::make_shared<ImagePreload>();
     images->ReadTileSet(zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile));
+    const double scale = GetContentScaleFactor();
+    images->ReadBackground(
+        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
+        static_cast<int>(std::lround(zorvek.link.Width() * scale)),
+        static_cast<int>(std::lround(zorvek.link.Height() * scale)));
 #endif
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
@@ -173,16 +179,13 @@ MyFrame::MyFrame(const wxString& title) {
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
 #else
-    // The background is decoded just large enough for the canvas and scaled
-    // to it on the reader's thread. To learn the canvas size, in the
-    // screen's own pixels, the frame takes the stored window size now (the
-    // application gives it that size again before showing it).
+    // The readers scale the background and make the sprites for the canvas
+    // the bars leave; to learn its size the frame takes the stored window
+    // size now.
     SetSize(zorvek.link.Width(), zorvek.link.Height());
     const wxSize client = GetClientSize();
-    const double scale = GetContentScaleFactor();
-    images->ReadBackground(
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
-        static_cast<int>(std::lround(client.x * scale)), static_cast<int>(std::lround(client.y * scale)));
+    const int canvasWidth = static_cast<int>(std::lround(client.x * scale));
+    const int canvasHeight = static_cast<int>(std::lround(client.y * scale));
     auto* canvas = new My2DCanvas(this, zorvek);
     // The first paint waits for the pictures, so that the board shows
     // whole from the start; should the window not paint soon, they are
@@ -197,6 +200,11 @@ MyFrame::MyFrame(const wxString& title) {
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
     zorvek.StartFirstGame(MyApp::options.game);
+#if !defined(ZORVEK_3D)
+    // The layout is in place: the readers can make the sprites and scale
+    // the background while the window is being shown.
+    images->PrepareForCanvas(zorvek.CurrentSpriteRequest(canvasWidth, canvasHeight, scale));
+#endif
 }
 
 MyFrame::~MyFrame() {

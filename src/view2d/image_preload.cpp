@@ -6,45 +6,67 @@
 
 namespace {
 
-std::future<ImagePreload::Picture> ReadLater(const std::string& path, int canvasWidth = 0, int canvasHeight = 0) {
-    // At the priority of the thread that builds the window: the board is
-    // only complete with the pictures, and on a busy machine a reader put
-    // below everything else would make the player wait for it.
-    return std::async(std::launch::async, [path, canvasWidth, canvasHeight] {
+using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>;
+
+// At the priority of the thread that builds the window: the board is only
+// complete with the pictures, and on a busy machine a reader put below
+// everything else would make the player wait for it.
+std::future<ImagePreload::Picture> ReadLater(const std::string& path, int width, int height, bool tileSet,
+                                             CanvasRequest request) {
+    return std::async(std::launch::async, [path, width, height, tileSet, request = std::move(request)] {
         ImagePreload::Picture picture;
-        if (!path.empty() &&
-            !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
+        if (!path.empty() && !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, width, height))) {
             picture.source.Clear();
             picture.image.Clear();
         }
-        if (canvasWidth > 0 && canvasHeight > 0)
-            Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
+        const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
+        if (!wanted) return picture;
+        if (!tileSet) {
+            Zorvek2D::ScaleBackgroundPicture(picture.image, wanted->canvasWidth, wanted->canvasHeight, picture.scaled);
+        } else if (TileImages::HoldsAllFaces(picture.image)) {
+            auto sprites = std::make_unique<TileImages>();
+            if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted))
+                picture.sprites = std::move(sprites);
+        }
         return picture;
     });
 }
 
 }  // namespace
 
-ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int canvasWidth,
-                           int canvasHeight) {
+ImagePreload::ImagePreload() : canvasRequest_(request_.get_future().share()) {}
+
+ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath) : ImagePreload() {
     ReadTileSet(tileSetPath);
-    ReadBackground(backgroundPath, canvasWidth, canvasHeight);
+    ReadBackground(backgroundPath);
 }
 
 // A frame closed before the pictures arrived still waits for its readers.
-ImagePreload::~ImagePreload() = default;
+ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
 
-void ImagePreload::ReadTileSet(const std::string& path) { tileSet_ = ReadLater(path); }
+void ImagePreload::ReadTileSet(const std::string& path) {
+    tileSet_ = ReadLater(path, 0, 0, true, canvasRequest_);
+}
 
-void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
-    background_ = ReadLater(path, canvasWidth, canvasHeight);
+void ImagePreload::ReadBackground(const std::string& path, int windowWidth, int windowHeight) {
+    background_ = ReadLater(path, windowWidth, windowHeight, false, canvasRequest_);
+}
+
+void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {
+    if (answered_) return;
+    request_.set_value(std::move(request));
+    answered_ = true;
 }
 
 bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
+    // Without an answer the readers would wait for one forever.
+    PrepareForCanvas(std::nullopt);
     if (tileSet_.valid()) {
         Picture tiles = tileSet_.get();
-        if (TileImages::HoldsAllFaces(tiles.image)) {
+        if (tiles.sprites) {
+            view.TakeSprites(std::move(*tiles.sprites), std::move(tiles.source));
+        } else if (TileImages::HoldsAllFaces(tiles.image)) {
             view.tileImages.SetLoadedImage(std::move(tiles.image));
             view.tileSetSource = std::move(tiles.source);
             view.RebuildSprites();
