@@ -11,19 +11,24 @@ using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>
 // At the priority of the thread that builds the window: the board is only
 // complete with the pictures, and on a busy machine a reader put below
 // everything else would make the player wait for it.
-std::future<ImagePreload::Picture> ReadLater(const std::string& path, int width, int height, bool tileSet,
-                                             CanvasRequest request) {
-    return std::async(std::launch::async, [path, width, height, tileSet, request = std::move(request)] {
+// A tile set's reader, once done decoding, waits for the request to make
+// the sprites; a background's reader scales to the canvas it is given.
+std::future<ImagePreload::Picture> ReadLater(const std::string& path, int canvasWidth, int canvasHeight,
+                                             CanvasRequest tileRequest) {
+    return std::async(std::launch::async, [path, canvasWidth, canvasHeight, request = std::move(tileRequest)] {
         ImagePreload::Picture picture;
-        if (!path.empty() && !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, width, height))) {
+        if (!path.empty() &&
+            !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
             picture.source.Clear();
             picture.image.Clear();
         }
+        if (!request.valid()) {
+            if (canvasWidth > 0 && canvasHeight > 0)
+                Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
+            return picture;
+        }
         const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
-        if (!wanted) return picture;
-        if (!tileSet) {
-            Zorvek2D::ScaleBackgroundPicture(picture.image, wanted->canvasWidth, wanted->canvasHeight, picture.scaled);
-        } else if (TileImages::HoldsAllFaces(picture.image)) {
+        if (wanted && TileImages::HoldsAllFaces(picture.image)) {
             auto sprites = std::make_unique<TileImages>();
             if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted))
                 picture.sprites = std::move(sprites);
@@ -45,11 +50,11 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
 
 void ImagePreload::ReadTileSet(const std::string& path) {
-    tileSet_ = ReadLater(path, 0, 0, true, canvasRequest_);
+    tileSet_ = ReadLater(path, 0, 0, canvasRequest_);
 }
 
-void ImagePreload::ReadBackground(const std::string& path, int windowWidth, int windowHeight) {
-    background_ = ReadLater(path, windowWidth, windowHeight, false, canvasRequest_);
+void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
+    background_ = ReadLater(path, canvasWidth, canvasHeight, CanvasRequest());
 }
 
 void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {

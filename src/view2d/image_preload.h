@@ -3,9 +3,10 @@
 // Decoding the tile set and the background picture takes longer than
 // building the whole window, so the frame has them read on worker threads
 // while it builds itself, and hands them to the view once the window is on
-// screen. The reading, the background's scaling to the canvas and the
-// making of the tile sprites for it happen off the user-interface thread;
-// the pictures reach the game on that thread, in HandTo.
+// screen. The reading, the background's scaling to the canvas the window
+// is expected to get and the making of the tile sprites for it happen off
+// the user-interface thread; the pictures reach the game on that thread, in
+// HandTo.
 
 #include <future>
 #include <memory>
@@ -24,20 +25,21 @@ public:
     ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath);
     ~ImagePreload();
 
-    // Start reading a file; an empty path reads nothing. Both need nothing
-    // but the settings, so they can start before the window's bars are
-    // made. Once decoded, each reader waits for PrepareForCanvas (or HandTo)
-    // to learn what the view will want.
+    // Start reading a file; an empty path reads nothing. The tile set needs
+    // nothing but its path, so it can start before the window's bars are
+    // made; once decoded, its reader waits for PrepareForCanvas (or HandTo)
+    // to learn what sprites the view will want.
     void ReadTileSet(const std::string& path);
-    // A JPEG background is decoded just large enough to cover a window of
-    // windowWidth x windowHeight (0: at its full size), for the canvas
-    // cannot show more; a larger canvas has the view decode it again.
-    void ReadBackground(const std::string& path, int windowWidth = 0, int windowHeight = 0);
+    // A JPEG background is decoded just large enough to cover a canvas of
+    // canvasWidth x canvasHeight (0: at its full size), for the window
+    // cannot show more; a larger canvas has the view decode it again. With
+    // a canvas size it is also scaled to that size, as the view would.
+    void ReadBackground(const std::string& path, int canvasWidth = 0, int canvasHeight = 0);
 
     // What the view will want, once the window knows its canvas and the
-    // game its layout: the readers scale the background to the canvas and
-    // make the sprites for it. Only the first call counts; an empty request
-    // lets the readers finish without.
+    // game its layout: the tile set's reader makes the sprites for it.
+    // Only the first call counts; an empty request lets the reader finish
+    // without.
     void PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request);
 
     // True until HandTo took what was started.
