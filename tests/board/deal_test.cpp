@@ -245,7 +245,9 @@ TEST_F(TowerBoard, ShufflesThatMustFailLeaveTheBoardUnchanged) {
             const Snapshot before(*board);
             EXPECT_FALSE(board->Shuffle(board->TilesLeft));
             EXPECT_TRUE(SameState(Snapshot(*board), before));
-            if (easy) EXPECT_FALSE(board->ShuffleSearchGaveUp()) << "a small position is searched to the end";
+            if (easy) {
+                EXPECT_FALSE(board->ShuffleSearchGaveUp()) << "a small position is searched to the end";
+            }
         }
     }
 }

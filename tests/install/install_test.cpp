@@ -97,8 +97,9 @@ protected:
 }  // namespace
 
 TEST_F(InstalledGame, FindsTheShippedDataAndTheSoundModuleAndDeals) {
-    if (const char* prefix = std::getenv("ZORVEK_INSTALLED_PREFIX"))
+    if (const char* prefix = std::getenv("ZORVEK_INSTALLED_PREFIX")) {
         EXPECT_EQ(fs::canonical(shared), fs::canonical(fs::path(prefix) / "share/zorvek"));
+    }
     EXPECT_TRUE(fs::is_directory(fs::path(shared) / "Language"));
     EXPECT_EQ(zorvek.playerFolder, window.Home() + "/.local/share/Zorvek");
     EXPECT_EQ(zorvek.settingsPath, window.SettingsPath());
