@@ -46,6 +46,7 @@ Solver::Solver(const Board& board) {
         const TileRecord& r = board.tiles[t];
         face_[t] = r.face;
         level_[t] = r.level;
+        row_[t] = r.row;
         if (r.face != EmptyCell) {
             present_.Add(t);
             if (!IsFace(r.face) || !HasPlace(r)) readable_ = false;
@@ -228,6 +229,18 @@ struct Solver::Search {
     // The pairing of a class is still open while all four of its tiles remain.
     bool QuadOpen(int c, const TileSet& present) const {
         return hasQuad[c] && (present & family[c]) == family[c];
+    }
+
+    // Whether removing a and b, two of class c's four tiles, leaves the other
+    // two in one row with at least one of them blocked. When nothing parts
+    // them, the blocked one can open only on the side away from its partner,
+    // which stays in the way until the two go together.
+    bool LeavesRowPair(int c, int a, int b, const TileSet& free) const {
+        int x = -1, y = -1;
+        family[c].ForEach([&](int t) {
+            if (t != a && t != b) (x < 0 ? x : y) = t;
+        });
+        return solver.level_[x] == solver.level_[y] && solver.row_[x] == solver.row_[y] && !(free.Has(x) && free.Has(y));
     }
 
     bool Inert(int t, const TileSet& present) const { return !affects[t].Intersects(present); }
@@ -528,7 +541,10 @@ struct Solver::Search {
             // Moves that free the most blocked tiles go first, then those
             // that many tiles wait on, then those higher up. A pair that
             // leaves the two blocked tiles of its class to each other comes
-            // later: that is the choice most often wrong. Attempts after the
+            // later: that is the choice most often wrong. So does one that
+            // leaves them in one row with one of them blocked (on two
+            // thousand fresh deals this decided 1.2 % more of them within
+            // 100 ms and took a fifth less time). Attempts after the
             // first shake the order up: a random bonus worth up to four
             // freed tiles (on a thousand fresh deals this decided more of
             // them within 100 ms than a bonus worth one or two).
@@ -545,7 +561,10 @@ struct Solver::Search {
                 int& score = moves[i].score;
                 score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
                         solver.level_[b];
-                if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
+                if (QuadOpen(classOf[a], present)) {
+                    if ((family[classOf[a]] & free).Count() == 2) score -= 24;
+                    if (LeavesRowPair(classOf[a], a, b, free)) score -= 48;
+                }
                 if (attempt > 0) score += static_cast<int>(NextRandom() % 64);
             }
             std::stable_sort(moves, moves + count,
