@@ -305,6 +305,14 @@ void Zorvek::SetSoundPlayer(std::unique_ptr<Sound> player) {
     board.sound = soundPlayer_.get();
 }
 
+void Zorvek::AdoptSoundPlayer(std::unique_ptr<Sound> player) {
+    soundPending = false;
+    SetSoundPlayer(std::move(player));
+    Sound* adopted = SoundPlayer();
+    if (!adopted || !adopted->CanPlaySounds() || !adopted->CanPlayMusic()) BuildMenus();
+    if (ready) PlayMusic();
+}
+
 bool Zorvek::InitSound() {
     if (soundPlayer_ && soundPlayer_->CanPlaySounds()) return true;
     board.SoundEffects = false;

@@ -172,6 +172,12 @@ public:
 
     // Sound: the core owns the player and shares it with the board.
     void SetSoundPlayer(std::unique_ptr<Sound> player);
+    // The player may come once the window shows (AdoptSoundPlayer): until
+    // then nothing plays, and the menus offer what a sound device offers.
+    bool soundPending = false;
+    // Takes the player that was pending, makes the menus again if it cannot
+    // play what they offered, and starts the music of a game under way.
+    void AdoptSoundPlayer(std::unique_ptr<Sound> player);
     Sound* SoundPlayer() const { return soundPlayer_.get(); }
     bool InitSound();
     void PlayMusic();

@@ -216,8 +216,8 @@ void Zorvek::BuildMenus() {
     link.AppendEditorMenuToBar(MenuTexts[Menu::EDIT_LAYOUT]);
 
     Sound* player = SoundPlayer();
-    const bool sounds = player && player->CanPlaySounds();
-    const bool music = sounds && player->CanPlayMusic();
+    const bool sounds = soundPending || (player && player->CanPlaySounds());
+    const bool music = soundPending || (sounds && player->CanPlayMusic());
     auto wanted = [&](Needs needs) {
         return needs == Needs::Nothing || (needs == Needs::Sounds && sounds) || (needs == Needs::Music && music);
     };

@@ -5,6 +5,20 @@
 #include <cstring>
 #include <new>
 
+// Under AddressSanitizer every picture stays on the heap, where overruns
+// are caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVEK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVEK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__linux__) && !defined(ZORVEK_ADDRESS_SANITIZER)
+#define ZORVEK_MAPPED_PICTURES 1
+#include <sys/mman.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZORVEK_BLIT_SSSE3 1
@@ -29,6 +43,30 @@ PixelImage& PixelImage::operator=(PixelImage&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+#if defined(ZORVEK_MAPPED_PICTURES)
+// From this size on a picture is mapped on its own. Touching freshly mapped
+// memory page by page costs a fault per page; having every page mapped in one
+// go is several times cheaper (on some virtual machines more than ten times),
+// and the memory goes back to the system as soon as the picture is freed,
+// instead of staying with the heap. Backgrounds, back buffers and tile sets
+// are all far larger.
+constexpr std::size_t kMappedFrom = std::size_t{256} << 10;
+#endif
+
+}  // namespace
+
+void PixelImage::PixelMemory::operator()(std::uint8_t* pixels) const {
+#if defined(ZORVEK_MAPPED_PICTURES)
+    if (mappedBytes > 0) {
+        munmap(pixels, mappedBytes);
+        return;
+    }
+#endif
+    delete[] pixels;
+}
+
 bool PixelImage::Create(int width, int height, int bytesPerPixel) {
     Clear();
     if (width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4)) {
@@ -39,11 +77,26 @@ bool PixelImage::Create(int width, int height, int bytesPerPixel) {
     if (bytes > INT_MAX) {
         return false;
     }
-    pixels_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    const auto byteCount = static_cast<std::size_t>(bytes);
+#if defined(ZORVEK_MAPPED_PICTURES)
+    if (byteCount >= kMappedFrom) {
+        void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                            -1, 0);
+        if (mapped == MAP_FAILED) {
+            return false;
+        }
+        pixels_ = std::unique_ptr<std::uint8_t[], PixelMemory>(static_cast<std::uint8_t*>(mapped),
+                                                               PixelMemory{byteCount});
+    }
+#endif
+    if (!pixels_) {
+        pixels_ = std::unique_ptr<std::uint8_t[], PixelMemory>(new (std::nothrow) std::uint8_t[byteCount],
+                                                               PixelMemory{});
+    }
     if (!pixels_) {
         return false;
     }
-    std::memset(pixels_.get(), 255, static_cast<std::size_t>(bytes));
+    std::memset(pixels_.get(), 255, byteCount);
     width_ = width;
     height_ = height;
     bytesPerPixel_ = bytesPerPixel;

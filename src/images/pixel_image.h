@@ -110,10 +110,18 @@ public:
     void SetPixel(int x, int y, const PixelRgba& pixel);
 
 private:
+    // Large pictures get pages of their own from the system, all mapped at
+    // once (see Create), and give them back when freed; small ones come
+    // from the heap. `mappedBytes` is 0 for heap memory.
+    struct PixelMemory {
+        std::size_t mappedBytes;  // value-initialised to 0 by an empty pointer
+        void operator()(std::uint8_t* pixels) const;
+    };
+
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
     int size_ = 0;
     int bytesPerPixel_ = 0;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    std::unique_ptr<std::uint8_t[], PixelMemory> pixels_;
 };

@@ -39,6 +39,9 @@ public:
     TileImages() = default;
     TileImages(const TileImages&) = delete;
     TileImages& operator=(const TileImages&) = delete;
+    // Sprites made on another thread move into the view whole.
+    TileImages(TileImages&&) = default;
+    TileImages& operator=(TileImages&&) = default;
 
     // Colour of the shadow pieces and of the highlight.
     PixelRgba shadeColour{0, 0, 0, 64};

@@ -3,6 +3,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -51,7 +52,12 @@ std::future<std::unique_ptr<Sound>> MakeSoundPlayerLater() {
     });
 }
 
-std::future<std::unique_ptr<Sound>> preparedPlayer;
+#if !defined(ZORVEK_3D)
+// Should the window not paint by then, the sound starts anyway.
+constexpr int kSoundAtTheLatestMs = 500;
+#endif
+// How often the frame looks whether the sound player is made.
+constexpr int kSoundPollMs = 20;
 
 // Toolbar, contents panel, print button, shown modally.
 constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
@@ -136,21 +142,22 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU_RANGE(26001, 27000, MyFrame::OnSound)
 wxEND_EVENT_TABLE()
 
-void MyFrame::PrepareSoundPlayer() {
-    if (!preparedPlayer.valid()) preparedPlayer = MakeSoundPlayerLater();
-}
-
 MyFrame::MyFrame(const wxString& title) {
-    // Opening the sound device takes about as long as making the window;
-    // the player is made on a worker thread meanwhile.
-    std::future<std::unique_ptr<Sound>> player =
-        preparedPlayer.valid() ? std::move(preparedPlayer) : MakeSoundPlayerLater();
     Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(ProgramIcons());
     help_ = nullptr;
     timer_ = nullptr;
     zorvek.link.SetFrame(this);
-    zorvek.SetSoundPlayer(player.get());
+    // The 2D edition starts the sound once its first picture is on screen,
+    // or after a moment should the window not paint; the 3D edition at once.
+    zorvek.SetSoundPlayer(nullptr);
+    zorvek.soundPending = true;
+    soundTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSoundTimer(); });
+#if defined(ZORVEK_3D)
+    OnSoundTimer();
+#else
+    soundTimer_.StartOnce(kSoundAtTheLatestMs);
+#endif
     zorvek.askLanguage = [this] { ::ChooseLanguage(this, zorvek); };
     if (!zorvek.StartUp()) return;
     if (!MyApp::options.layout.empty()) zorvek.ChooseStartLayout(MyApp::options.layout);
@@ -180,14 +187,21 @@ MyFrame::MyFrame(const wxString& title) {
     SetSize(zorvek.link.Width(), zorvek.link.Height());
     const wxSize client = GetClientSize();
     const double scale = GetContentScaleFactor();
+    const int canvasWidth = static_cast<int>(std::lround(client.x * scale));
+    const int canvasHeight = static_cast<int>(std::lround(client.y * scale));
     images->ReadBackground(
         zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
-        static_cast<int>(std::lround(client.x * scale)), static_cast<int>(std::lround(client.y * scale)));
+        canvasWidth, canvasHeight);
     auto* canvas = new My2DCanvas(this, zorvek);
     // The first paint waits for the pictures, so that the board shows
     // whole from the start; should the window not paint soon, they are
     // taken once the events queued now are handled.
-    canvas->beforeFirstPaint = [images] { zorvek.TakePictures(*images, true); };
+    canvas->beforeFirstPaint = [this, images] {
+        zorvek.TakePictures(*images, true);
+        CallAfter([this] {
+            if (!soundLoader_.valid()) OnSoundTimer();
+        });
+    };
     CallAfter([images] { zorvek.TakePictures(*images); });
 #endif
     PlaceCanvas(canvas);
@@ -197,6 +211,11 @@ MyFrame::MyFrame(const wxString& title) {
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
     zorvek.StartFirstGame(MyApp::options.game);
+#if !defined(ZORVEK_3D)
+    // The layout is in place: the tile set's reader can make the sprites
+    // while the window is being shown.
+    images->PrepareForCanvas(zorvek.CurrentSpriteRequest(canvasWidth, canvasHeight, scale));
+#endif
 }
 
 MyFrame::~MyFrame() {
@@ -204,6 +223,7 @@ MyFrame::~MyFrame() {
     help_ = nullptr;
     delete timer_;
     timer_ = nullptr;
+    soundTimer_.Stop();
     zorvek.showLostNotice = nullptr;
     zorvek.hideLostNotice = nullptr;
     // The children go after this; nothing they trigger may reach a frame
@@ -262,6 +282,18 @@ void MyFrame::OnActivate(wxActivateEvent& event) {
 }
 
 void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
+
+void MyFrame::OnSoundTimer() {
+    if (!soundLoader_.valid()) {
+        if (!zorvek.soundPending) return;
+        soundLoader_ = MakeSoundPlayerLater();
+        soundTimer_.Start(kSoundPollMs);
+        return;
+    }
+    if (soundLoader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    soundTimer_.Stop();
+    zorvek.AdoptSoundPlayer(soundLoader_.get());
+}
 
 // Quitting from the layout editor leaves it first, so that the game's menu
 // bar is the frame's and the settings are those of play.

@@ -7,10 +7,12 @@
 // its constructor.
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "commands/zorvek_ui.h"
 
@@ -35,14 +37,10 @@ public:
     // be won; empty when the game could not start.
     wxInfoBar* LostNotice() const { return lostNotice_; }
 
-    // Makes the sound player from the window title; it runs on a worker
-    // thread while the window is built. Tests put a player of their own here.
+    // Makes the sound player from the window title, on a worker thread. Tests
+    // put a player of their own here.
     using SoundPlayerFactory = std::function<std::unique_ptr<Sound>(const std::string& title)>;
     static SoundPlayerFactory makeSoundPlayer;
-    // Starts making the player at once, for the next frame to take: the
-    // programs call it before the toolkit starts, whose start-up then hides
-    // the loading of the sound libraries and the opening of the device.
-    static void PrepareSoundPlayer();
 
 private:
     void CreateStatusLine();
@@ -54,6 +52,8 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // Starts making the sound player, then hands it to the game once made.
+    void OnSoundTimer();
     void OnCharHook(wxKeyEvent& event);
 
     void OnNewGame(wxCommandEvent& event);
@@ -100,6 +100,10 @@ private:
 
     wxHtmlHelpController* help_ = nullptr;
     wxTimer* timer_ = nullptr;
+    // Loading the sound libraries and opening the device take about as long
+    // as the whole window: they wait until the board is on screen.
+    std::future<std::unique_ptr<Sound>> soundLoader_;
+    wxTimer soundTimer_;
     wxInfoBar* lostNotice_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

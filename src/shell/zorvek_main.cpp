@@ -13,6 +13,5 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     // Before the toolkit or the sound start any thread.
     ReserveToolkitLanguageVariable();
-    MyFrame::PrepareSoundPlayer();
     return wxEntry(argc, argv);
 }

@@ -6,45 +6,72 @@
 
 namespace {
 
-std::future<ImagePreload::Picture> ReadLater(const std::string& path, int canvasWidth = 0, int canvasHeight = 0) {
-    // At the priority of the thread that builds the window: the board is
-    // only complete with the pictures, and on a busy machine a reader put
-    // below everything else would make the player wait for it.
-    return std::async(std::launch::async, [path, canvasWidth, canvasHeight] {
+using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>;
+
+// At the priority of the thread that builds the window: the board is only
+// complete with the pictures, and on a busy machine a reader put below
+// everything else would make the player wait for it.
+// A tile set's reader, once done decoding, waits for the request to make
+// the sprites; a background's reader scales to the canvas it is given.
+std::future<ImagePreload::Picture> ReadLater(const std::string& path, int canvasWidth, int canvasHeight,
+                                             CanvasRequest tileRequest) {
+    return std::async(std::launch::async, [path, canvasWidth, canvasHeight, request = std::move(tileRequest)] {
         ImagePreload::Picture picture;
         if (!path.empty() &&
             !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
             picture.source.Clear();
             picture.image.Clear();
         }
-        if (canvasWidth > 0 && canvasHeight > 0)
-            Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
+        if (!request.valid()) {
+            if (canvasWidth > 0 && canvasHeight > 0)
+                Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
+            return picture;
+        }
+        const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
+        if (wanted && TileImages::HoldsAllFaces(picture.image)) {
+            auto sprites = std::make_unique<TileImages>();
+            if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted))
+                picture.sprites = std::move(sprites);
+        }
         return picture;
     });
 }
 
 }  // namespace
 
-ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int canvasWidth,
-                           int canvasHeight) {
+ImagePreload::ImagePreload() : canvasRequest_(request_.get_future().share()) {}
+
+ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath) : ImagePreload() {
     ReadTileSet(tileSetPath);
-    ReadBackground(backgroundPath, canvasWidth, canvasHeight);
+    ReadBackground(backgroundPath);
 }
 
 // A frame closed before the pictures arrived still waits for its readers.
-ImagePreload::~ImagePreload() = default;
+ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
 
-void ImagePreload::ReadTileSet(const std::string& path) { tileSet_ = ReadLater(path); }
+void ImagePreload::ReadTileSet(const std::string& path) {
+    tileSet_ = ReadLater(path, 0, 0, canvasRequest_);
+}
 
 void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
-    background_ = ReadLater(path, canvasWidth, canvasHeight);
+    background_ = ReadLater(path, canvasWidth, canvasHeight, CanvasRequest());
+}
+
+void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {
+    if (answered_) return;
+    request_.set_value(std::move(request));
+    answered_ = true;
 }
 
 bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
+    // Without an answer the readers would wait for one forever.
+    PrepareForCanvas(std::nullopt);
     if (tileSet_.valid()) {
         Picture tiles = tileSet_.get();
-        if (TileImages::HoldsAllFaces(tiles.image)) {
+        if (tiles.sprites) {
+            view.TakeSprites(std::move(*tiles.sprites), std::move(tiles.source));
+        } else if (TileImages::HoldsAllFaces(tiles.image)) {
             view.tileImages.SetLoadedImage(std::move(tiles.image));
             view.tileSetSource = std::move(tiles.source);
             view.RebuildSprites();

@@ -3,29 +3,32 @@
 // Decoding the tile set and the background picture takes longer than
 // building the whole window, so the frame has them read on worker threads
 // while it builds itself, and hands them to the view once the window is on
-// screen. Only the reading (and the background's scaling to the canvas the
-// window is expected to get) happens off the user-interface thread: the
-// pictures reach the game on that thread, in HandTo.
+// screen. The reading, the background's scaling to the canvas the window
+// is expected to get and the making of the tile sprites for it happen off
+// the user-interface thread; the pictures reach the game on that thread, in
+// HandTo.
 
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "images/encoded_image.h"
 #include "images/pixel_image.h"
-
-class Zorvek2D;
+#include "images/tile_images.h"
+#include "view2d/zorvek2d.h"
 
 class ImagePreload {
 public:
-    ImagePreload() = default;
+    ImagePreload();
     // ReadTileSet and ReadBackground in one.
-    ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath, int canvasWidth = 0,
-                 int canvasHeight = 0);
+    ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath);
     ~ImagePreload();
 
     // Start reading a file; an empty path reads nothing. The tile set needs
     // nothing but its path, so it can start before the window's bars are
-    // made; the background waits for the canvas size they leave.
+    // made; once decoded, its reader waits for PrepareForCanvas (or HandTo)
+    // to learn what sprites the view will want.
     void ReadTileSet(const std::string& path);
     // A JPEG background is decoded just large enough to cover a canvas of
     // canvasWidth x canvasHeight (0: at its full size), for the window
@@ -33,24 +36,36 @@ public:
     // a canvas size it is also scaled to that size, as the view would.
     void ReadBackground(const std::string& path, int canvasWidth = 0, int canvasHeight = 0);
 
+    // What the view will want, once the window knows its canvas and the
+    // game its layout: the tile set's reader makes the sprites for it.
+    // Only the first call counts; an empty request lets the reader finish
+    // without.
+    void PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request);
+
     // True until HandTo took what was started.
     bool Pending() const { return tileSet_.valid() || background_.valid(); }
 
     // Waits for both and gives them to the view as LoadTileSet and
-    // LoadBackground would have; the background scaled already is used when
-    // the canvas got the size it was scaled for. The caller draws. A file
-    // that could not be read leaves what those leave: no sprites, the
-    // background colour. False when the tile set could not be read.
+    // LoadBackground would have; the background scaled already and the
+    // sprites are used when the canvas got the size they were made for. The
+    // caller draws. A file that could not be read leaves what those leave:
+    // no sprites, the background colour. False when the tile set could not
+    // be read.
     bool HandTo(Zorvek2D& view);
 
-    // A file as read and as decoded, and the background as scaled.
+    // A file as read and as decoded, the background as scaled, and the
+    // sprites made from the tile set (which then hold the decoded picture).
     struct Picture {
         EncodedImage source;
         PixelImage image;
         PixelImage scaled;
+        std::unique_ptr<TileImages> sprites;
     };
 
 private:
+    std::promise<std::optional<Zorvek2D::SpriteRequest>> request_;
+    std::shared_future<std::optional<Zorvek2D::SpriteRequest>> canvasRequest_;
+    bool answered_ = false;
     std::future<Picture> tileSet_;
     std::future<Picture> background_;
 };

@@ -1,8 +1,15 @@
 #include "view2d/my2d_canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <cairo.h>
+
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/menuitem.h>
 
@@ -41,11 +48,11 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
         takePictures();
         game_.DrawBoard();
     }
-    PixelImage& buffer = game_.backBuffer;
-    if (buffer.HasPixels()) {
+    const PixelImage& buffer = game_.backBuffer;
+    if (buffer.HasPixels() && !ShowBackBuffer(dc, buffer)) {
         // The image only points at the back buffer (static data): no copy,
         // and wxImage will not free it.
-        const wxImage image(buffer.Width(), buffer.Height(), buffer.Pixels(), true);
+        const wxImage image(buffer.Width(), buffer.Height(), const_cast<unsigned char*>(buffer.Pixels()), true);
         // At the canvas's own scale the bitmap covers the window pixel for
         // pixel instead of being stretched.
         const wxBitmap bitmap(image, wxBITMAP_SCREEN_DEPTH, game_.contentScale);
@@ -53,6 +60,48 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
     }
     if (game_.HoldsFullPictures()) releaseTimer_.StartOnce(kReleaseAfterMs);
     event.Skip();
+}
+
+void My2DCanvas::SurfaceRelease::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+
+bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    auto* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    if (!cr || buffer.BytesPerPixel() != 3) return false;
+    const double scale = game_.contentScale > 0 ? game_.contentScale : 1.0;
+
+    // Only what this paint shows is converted (GTK clips the paint to it),
+    // into memory of its own that goes as soon as the paint is done: no
+    // second copy of the whole board stays with the canvas.
+    const wxRect box = GetUpdateRegion().GetBox();
+    const int left = std::clamp(static_cast<int>(box.x * scale), 0, buffer.Width());
+    const int top = std::clamp(static_cast<int>(box.y * scale), 0, buffer.Height());
+    const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * scale)), left, buffer.Width());
+    const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * scale)), top, buffer.Height());
+    if (right == left || bottom == top) return true;
+    PixelImage shown;
+    if (!shown.Create(right - left, bottom - top, 4)) return false;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* from = buffer.Row(y) + 3 * left;
+        auto* to = reinterpret_cast<std::uint32_t*>(shown.Row(y - top));
+        for (int x = left; x < right; ++x, from += 3)
+            *to++ = std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
+    }
+    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(cairo_image_surface_create_for_data(
+        shown.Pixels(), CAIRO_FORMAT_RGB24, shown.Width(), shown.Height(), shown.Stride()));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface.get(), left / scale, top / scale);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, left / scale, top / scale, shown.Width() / scale, shown.Height() / scale);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Cairo may still hold the surface for a moment; it must not read the
+    // memory once it is gone.
+    cairo_surface_finish(surface.get());
+    return true;
 }
 
 void My2DCanvas::OnIdle(wxIdleEvent& event) {

@@ -16,11 +16,17 @@
 // animate the removal of a pair.
 
 #include <functional>
+#include <memory>
 
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "images/pixel_image.h"
+
 class Zorvek2D;
+struct _cairo_surface;
+
+class wxPaintDC;
 
 class My2DCanvas : public wxPanel {
 public:
@@ -46,6 +52,15 @@ private:
     // pixels.
     wxPoint InBackBuffer(const wxMouseEvent& event) const;
 
+    // Hands the back buffer to the toolkit's cairo context as cairo's 32-bit
+    // RGB, converting only the part this paint shows: no bitmap and no
+    // converted copy of a bitmap on every paint. False when cairo could not
+    // take it (the caller then draws a bitmap).
+    bool ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer);
+
+    struct SurfaceRelease {
+        void operator()(_cairo_surface* surface) const;
+    };
     Zorvek2D& game_;
     // Lets the full-size pictures go once the canvas has kept one size for
     // a moment: a window being resized needs them at every step.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -77,14 +78,52 @@ void Zorvek2D::PlaceSprites() {
 TileImages::SetSize Zorvek2D::WantedSetSize() const {
     // The layout editor places tiles anywhere on the grid, so it always
     // gets the faces that fit the whole grid.
-    if (preferences.fitBoard && !editorMode) {
+    return WantedSetSize(tileImages, board.tiles, preferences.fitBoard && !editorMode, canvasWidth, canvasHeight);
+}
+
+TileImages::SetSize Zorvek2D::WantedSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount], bool fit,
+                                            int canvasWidth, int canvasHeight) {
+    if (fit) {
         const int width = canvasWidth - 2 * (canvasWidth / kFitMarginShare);
         const int height = canvasHeight - 2 * (canvasHeight / kFitMarginShare);
-        const TileImages::SetSize fitted =
-            FitSetSize(tileImages, board.tiles, std::max(tileImages.borderSize, 0), width, height);
+        const TileImages::SetSize fitted = FitSetSize(images, tiles, std::max(images.borderSize, 0), width, height);
         if (fitted.width > 0) return fitted;
     }
-    return tileImages.SizeForWindow(canvasWidth, canvasHeight);
+    return images.SizeForWindow(canvasWidth, canvasHeight);
+}
+
+Zorvek2D::SpriteRequest Zorvek2D::CurrentSpriteRequest(int width, int height, double scale) const {
+    SpriteRequest request;
+    request.canvasWidth = width;
+    request.canvasHeight = height;
+    request.fit = preferences.fitBoard && !editorMode;
+    request.border = static_cast<int>(std::lround(borderSize * scale));
+    request.shadow = static_cast<int>(std::lround(shadowSize * scale));
+    request.side = PixelRgba{sidesColor.r, sidesColor.g, sidesColor.b, 255};
+    std::copy(std::begin(board.tiles), std::end(board.tiles), std::begin(request.tiles));
+    return request;
+}
+
+bool Zorvek2D::MakeSprites(TileImages& images, PixelImage&& tileSet, const SpriteRequest& request) {
+    images.borderSize = request.border;
+    images.shadowSize = request.shadow;
+    images.sideColour = request.side;
+    images.SetLoadedImage(std::move(tileSet));
+    return images.ScaleToSize(
+        WantedSetSize(images, request.tiles, request.fit, request.canvasWidth, request.canvasHeight));
+}
+
+void Zorvek2D::TakeSprites(TileImages&& images, EncodedImage&& source) {
+    tileImages = std::move(images);
+    tileSetSource = std::move(source);
+    const int border = tileImages.borderSize;
+    const int shadow = tileImages.shadowSize;
+    const PixelRgba side = tileImages.sideColour;
+    CopySpriteSettings();
+    if (border != tileImages.borderSize || shadow != tileImages.shadowSize || !(side == tileImages.sideColour) ||
+        WantedSetSize() != tileImages.ScaledSize())
+        ScaleTileSet();
+    PlaceSprites();
 }
 
 bool Zorvek2D::ScaleTileSet() { return tileImages.ScaleToSize(WantedSetSize()); }

@@ -94,6 +94,32 @@ public:
     // when the player wants the board fitted to the window (not in the
     // layout editor), else large enough for the whole grid.
     TileImages::SetSize WantedSetSize() const;
+    // The same for `images` (its loaded picture and border) laying out
+    // `tiles` on a canvas of canvasWidth x canvasHeight. Safe on any thread.
+    static TileImages::SetSize WantedSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount],
+                                             bool fit, int canvasWidth, int canvasHeight);
+
+    // Everything the sprites depend on besides the tile set, as it stands,
+    // for a canvas of width x height physical pixels at `scale` physical
+    // pixels per window unit: what a reader thread needs to make the
+    // sprites while the window is being shown.
+    struct SpriteRequest {
+        int canvasWidth = 0;
+        int canvasHeight = 0;
+        bool fit = false;
+        int border = 0;
+        int shadow = 0;
+        PixelRgba side;
+        TileRecord tiles[kTileCount];
+    };
+    SpriteRequest CurrentSpriteRequest(int width, int height, double scale) const;
+    // Makes `images` from a decoded tile set as the view would for the
+    // request. False when the sprites could not be made. Safe on any thread.
+    static bool MakeSprites(TileImages& images, PixelImage&& tileSet, const SpriteRequest& request);
+    // Takes sprites made by MakeSprites for the tile set whose file is
+    // `source`, rebuilding them if the settings or the canvas changed since
+    // the request, and places the tiles.
+    void TakeSprites(TileImages&& images, EncodedImage&& source);
 
 private:
     // Scales the tile set to WantedSetSize.

@@ -171,6 +171,24 @@ TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
     ASSERT_TRUE(filter.checked);
     EXPECT_TRUE(filter.tiles);
     EXPECT_TRUE(filter.background);
+
+    // The readers made the sprites for the canvas the window got: the view
+    // making them itself gives the very same ones.
+    auto spritePixels = [] {
+        std::vector<std::vector<std::uint8_t>> all;
+        for (int i = 0; i < TileImages::kFaceCount + TileImages::kShadowPieces; ++i) {
+            const PixelImage* sprite = i < TileImages::kFaceCount ? zorvek.tileImages.Face(i)
+                                                                  : zorvek.tileImages.ShadowPiece(i - TileImages::kFaceCount);
+            all.emplace_back();
+            if (sprite && sprite->HasPixels()) all.back().assign(sprite->Pixels(), sprite->Pixels() + sprite->Size());
+        }
+        return all;
+    };
+    const auto fromReader = spritePixels();
+    const TileImages::SetSize readerSize = zorvek.tileImages.ScaledSize();
+    ASSERT_TRUE(zorvek.RebuildSprites());
+    EXPECT_EQ(zorvek.tileImages.ScaledSize(), readerSize);
+    EXPECT_TRUE(fromReader == spritePixels());
 }
 
 TEST(GamePlay, ClickingAFreePairRemovesItAndARightClickUndoes) {

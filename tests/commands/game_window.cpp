@@ -97,13 +97,13 @@ bool GameWindow::Start() {
 #endif
     const bool shown = WaitFor([this, drawn, width] {
         return frame_->IsShownOnScreen() && zorvek.ready && drawn() && zorvek.canvasWidth == width() &&
-               zorvek.tileImages.FaceWidth() > 0;
+               zorvek.tileImages.FaceWidth() > 0 && !zorvek.soundPending;
     });
     Pump(100);
     if (!shown)
-        std::fprintf(stderr, "window not ready: shown %d ready %d drawn %d canvas %d/%d faces %d\n",
+        std::fprintf(stderr, "window not ready: shown %d ready %d drawn %d canvas %d/%d faces %d sound pending %d\n",
                      frame_->IsShownOnScreen(), zorvek.ready, drawn(), zorvek.canvasWidth,
-                     Canvas()->GetClientSize().x, zorvek.tileImages.FaceWidth());
+                     Canvas()->GetClientSize().x, zorvek.tileImages.FaceWidth(), zorvek.soundPending);
     return shown;
 }
 

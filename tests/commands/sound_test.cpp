@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 
 #include "game_window.h"
 #include "link/command_ids.h"
 #include "sound/sound.h"
+#include "view2d/my2d_canvas.h"
 
 namespace {
 
@@ -249,6 +252,34 @@ TEST(SoundInGame, SoundsMenuHasTheMusicListOnlyWhenThePlayerCanPlayMusic) {
         EXPECT_EQ(bar->FindItem(Cmd::MUSIC_ADD) != nullptr, canPlayMusic);
         EXPECT_EQ(bar->FindItem(Cmd::MUSIC_ADD + 1) != nullptr, canPlayMusic);
     }
+}
+
+// Loading the sound libraries and opening the device would hold the window
+// back: the player is made only once the board has been painted.
+TEST(SoundInGame, ThePlayerIsMadeOnceTheBoardIsOnScreen) {
+    struct PaintSeen : wxEventFilter {
+        std::atomic<bool> painted{false};
+        PaintSeen() { wxEvtHandler::AddFilter(this); }
+        ~PaintSeen() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_PAINT && dynamic_cast<My2DCanvas*>(event.GetEventObject()))
+                painted = true;
+            return Event_Skip;
+        }
+    } paint;
+    auto paintedFirst = std::make_shared<std::atomic<int>>(-1);
+    const MyFrame::SoundPlayerFactory saved = MyFrame::makeSoundPlayer;
+    MyFrame::makeSoundPlayer = [&paint, paintedFirst](const std::string&) -> std::unique_ptr<Sound> {
+        *paintedFirst = paint.painted ? 1 : 0;
+        return std::make_unique<RecordingPlayer>(std::make_shared<CallLog>(), true);
+    };
+    GameWindow window;
+    window.WriteSettings(900, 700);
+    const bool started = window.Start();
+    MyFrame::makeSoundPlayer = saved;
+    ASSERT_TRUE(started);
+    EXPECT_EQ(*paintedFirst, 1);
+    ASSERT_NE(zorvek.SoundPlayer(), nullptr);
 }
 
 // The tune starts with the first game, a menu entry changes it from its

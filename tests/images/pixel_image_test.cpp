@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 std::ostream& operator<<(std::ostream& out, const PixelRgba& p) {
     return out << '(' << int(p.r) << ',' << int(p.g) << ',' << int(p.b) << ',' << int(p.a) << ')';
@@ -253,6 +254,31 @@ TEST(PixelImage, MoveAndClone) {
     EXPECT_EQ(moved.GetPixel(1, 1), copy.GetPixel(1, 1));
     copy.SetPixel(1, 1, PixelRgba{});
     EXPECT_EQ(moved.GetPixel(1, 1), (PixelRgba{1, 2, 3, 255}));
+}
+
+// Pictures of a canvas's size get memory of their own from the system and
+// small ones come from the heap: one object going from one kind to the
+// other, and moves between them, must each free what they hold the right
+// way (a heap block given back as mapped memory, or the reverse, crashes).
+TEST(PixelImage, LargeAndSmallPicturesTakeTurns) {
+    struct Size {
+        int w, h, bpp;
+    };
+    const Size sizes[] = {{1000, 700, 3}, {4, 4, 4}, {640, 480, 4}, {3, 2, 3}, {1000, 700, 3}};
+    PixelImage image;
+    PixelImage other(800, 600, 4);
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << 'x' << size.h << 'x' << size.bpp);
+        ASSERT_TRUE(image.Create(size.w, size.h, size.bpp));
+        EXPECT_EQ(image.GetPixel(size.w - 1, size.h - 1), (PixelRgba{255, 255, 255, 255}));
+        image.SetPixel(size.w - 1, size.h - 1, PixelRgba{9, 8, 7, 255});
+        std::swap(image, other);
+        EXPECT_EQ(other.GetPixel(size.w - 1, size.h - 1), (PixelRgba{9, 8, 7, 255}));
+        PixelImage copy = other.Clone();
+        EXPECT_EQ(copy.GetPixel(size.w - 1, size.h - 1), (PixelRgba{9, 8, 7, 255}));
+    }
+    image.Clear();
+    EXPECT_FALSE(image.HasPixels());
 }
 
 }  // namespace
