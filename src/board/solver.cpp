@@ -433,12 +433,12 @@ struct Solver::Search {
     // removal is an event: a family down to its last two tiles is one event
     // (they go together), any other tile its own. before[e] collects the
     // events that must happen before e: a tile needs the tiles on it gone,
-    // and on one of its sides the tiles its side tests need empty, so it
-    // needs what every side it could open on needs. A side that needs the
-    // tile's own event first can never open. Each round only adds what the
-    // rounds before proved, so the sets only grow and every fact in them
-    // holds in any clearing sequence; an event needed before itself means
-    // there is none.
+    // and on one of its sides the tiles its side tests need empty, and
+    // what those need to go first (SideNeeds), so it needs what every side
+    // it could open on needs. A side that needs the tile's own event first
+    // can never open. Each round only adds what the rounds before proved,
+    // so the sets only grow and every fact in them holds in any clearing
+    // sequence; an event needed before itself means there is none.
     bool Hopeless(const TileSet& present, const Bans& bans) {
         for (int i = 0; i < familyCount; ++i) {
             const int c = families[i];
