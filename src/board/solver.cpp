@@ -46,6 +46,7 @@ Solver::Solver(const Board& board) {
         const TileRecord& r = board.tiles[t];
         face_[t] = r.face;
         level_[t] = r.level;
+        row_[t] = r.row;
         if (r.face != EmptyCell) {
             present_.Add(t);
             if (!IsFace(r.face) || !HasPlace(r)) readable_ = false;
@@ -93,6 +94,22 @@ void Solver::Compile(const std::uint8_t fullGrid[kGridCells]) {
             addTile(needs, tileAt(l, row, beside));
             addTile(needs, tileAt(l, row + 1, beside));
         }
+    }
+    // A test that needs all that another one needs never opens first: it is
+    // left out, and of equal tests (a tile level with its neighbour meets it
+    // in both of its columns) one is kept.
+    for (int t = 0; t < kTileCount; ++t) {
+        TileSet tests[4];
+        std::copy(sideNeeds_[t], sideNeeds_[t] + sideTests_[t], tests);
+        int kept = 0;
+        for (int k = 0; k < sideTests_[t]; ++k) {
+            bool redundant = false;
+            for (int j = 0; j < sideTests_[t] && !redundant; ++j)
+                redundant = j != k && (tests[j] & tests[k]) == tests[j] && (tests[j] != tests[k] || j < k);
+            if (!redundant) sideNeeds_[t][kept++] = tests[k];
+        }
+        for (int k = kept; k < sideTests_[t]; ++k) sideNeeds_[t][k] = TileSet{};
+        sideTests_[t] = static_cast<std::uint8_t>(kept);
     }
 }
 
@@ -143,6 +160,12 @@ struct Solver::Search {
     TileSet below[kTileCount];  // the tiles this one lies on
     bool oddClass = false;
     TileSet before[kTileCount];   // scratch of Hopeless, by event
+    // Scratch of SideNeeds: a side's needs as worked out in round sidePass
+    // of Hopeless, and whether it can open at all.
+    TileSet sideReq[kTileCount][4];
+    bool sideOpens[kTileCount][4];
+    unsigned sideRound[kTileCount][4] = {};
+    unsigned sidePass = 0;
     int event[kTileCount];
     std::vector<SolverMove> path;
     long nodes = 0;
@@ -228,6 +251,18 @@ struct Solver::Search {
     // The pairing of a class is still open while all four of its tiles remain.
     bool QuadOpen(int c, const TileSet& present) const {
         return hasQuad[c] && (present & family[c]) == family[c];
+    }
+
+    // Whether removing a and b, two of class c's four tiles, leaves the other
+    // two in one row with at least one of them blocked. When nothing parts
+    // them, the blocked one can open only on the side away from its partner,
+    // which stays in the way until the two go together.
+    bool LeavesRowPair(int c, int a, int b, const TileSet& free) const {
+        int x = -1, y = -1;
+        family[c].ForEach([&](int t) {
+            if (t != a && t != b) (x < 0 ? x : y) = t;
+        });
+        return solver.level_[x] == solver.level_[y] && solver.row_[x] == solver.row_[y] && !(free.Has(x) && free.Has(y));
     }
 
     bool Inert(int t, const TileSet& present) const { return !affects[t].Intersects(present); }
@@ -341,16 +376,69 @@ struct Solver::Search {
         return PairingsFail(present, bans, true, underneath);
     }
 
+    // The events the given tiles wait for, and theirs.
+    TileSet Needs(const TileSet& tiles) const {
+        TileSet result;
+        tiles.ForEach([&](int w) {
+            result.Add(event[w]);
+            result = result | before[event[w]];
+        });
+        return result;
+    }
+
+    // What must happen before side test k of tile u opens, u still being
+    // there: the tiles the test needs, and for each of them what it needs
+    // to go on a side of its own that u does not close. In a row that
+    // reaches out to the row's end, where the plain test sees only the
+    // neighbour. False when the side cannot open while u remains. Worked
+    // out once per round of Hopeless.
+    bool SideNeeds(int u, int k, const TileSet& present, TileSet& out) {
+        if (sideRound[u][k] == sidePass) {
+            out = sideReq[u][k];
+            return sideOpens[u][k];
+        }
+        const TileSet side = solver.sideNeeds_[u][k] & present;
+        TileSet result = Needs(side);
+        // Until it is known, a loop back here in an odd layout reads the plain test.
+        sideRound[u][k] = sidePass;
+        sideReq[u][k] = result;
+        sideOpens[u][k] = true;
+        bool opens = true;
+        side.ForEach([&](int w) {
+            if (!opens || solver.atEdge_[w]) return;
+            bool open = false, any = false;
+            TileSet common;
+            for (int j = 0; j < solver.sideTests_[w] && !open; ++j) {
+                if (solver.sideNeeds_[w][j].Has(u)) continue;  // closed while u is there
+                if (!solver.sideNeeds_[w][j].Intersects(present)) {
+                    open = true;
+                    break;
+                }
+                TileSet further;
+                if (!SideNeeds(w, j, present, further) || further.Has(event[w])) continue;
+                common = any ? common & further : further;
+                any = true;
+            }
+            if (open) return;
+            if (!any) opens = false;
+            result = result | common;
+        });
+        sideReq[u][k] = result;
+        sideOpens[u][k] = opens;
+        out = result;
+        return opens;
+    }
+
     // True when the remaining tiles can be shown never to clear. Each
     // removal is an event: a family down to its last two tiles is one event
     // (they go together), any other tile its own. before[e] collects the
     // events that must happen before e: a tile needs the tiles on it gone,
-    // and on one of its sides the tiles its side tests need empty, so it
-    // needs what every side it could open on needs. A side that needs the
-    // tile's own event first can never open. Each round only adds what the
-    // rounds before proved, so the sets only grow and every fact in them
-    // holds in any clearing sequence; an event needed before itself means
-    // there is none.
+    // and on one of its sides the tiles its side tests need empty, and
+    // what those need to go first (SideNeeds), so it needs what every side
+    // it could open on needs. A side that needs the tile's own event first
+    // can never open. Each round only adds what the rounds before proved,
+    // so the sets only grow and every fact in them holds in any clearing
+    // sequence; an event needed before itself means there is none.
     bool Hopeless(const TileSet& present, const Bans& bans) {
         for (int i = 0; i < familyCount; ++i) {
             const int c = families[i];
@@ -371,22 +459,15 @@ struct Solver::Search {
                 event[q[3]] = q[2];
             }
         }
-        auto needs = [&](const TileSet& tiles) {
-            TileSet result;
-            tiles.ForEach([&](int w) {
-                result.Add(event[w]);
-                result = result | before[event[w]];
-            });
-            return result;
-        };
         int order[kTileCount], count = 0;  // the remaining tiles, from the top level down
         for (int l = kLevels - 1; l >= 0; --l) (present & onLevel[l]).ForEach([&](int t) { order[count++] = t; });
         for (bool changed = true; changed;) {
             changed = false;
+            ++sidePass;
             for (int i = 0; i < count; ++i) {
                 const int t = order[i];
                 const int e = event[t];
-                TileSet req = needs(solver.cover_[t] & present);
+                TileSet req = Needs(solver.cover_[t] & present);
                 if (!solver.atEdge_[t]) {
                     bool open = false, any = false;
                     TileSet common;
@@ -396,7 +477,8 @@ struct Solver::Search {
                             open = true;
                             break;
                         }
-                        const TileSet sideReq = needs(side);
+                        TileSet sideReq;
+                        if (!SideNeeds(t, k, present, sideReq)) continue;
                         if (sideReq.Has(e)) continue;
                         common = any ? common & sideReq : sideReq;
                         any = true;
@@ -528,7 +610,10 @@ struct Solver::Search {
             // Moves that free the most blocked tiles go first, then those
             // that many tiles wait on, then those higher up. A pair that
             // leaves the two blocked tiles of its class to each other comes
-            // later: that is the choice most often wrong. Attempts after the
+            // later: that is the choice most often wrong. So does one that
+            // leaves them in one row with one of them blocked (on two
+            // thousand fresh deals this decided 1.2 % more of them within
+            // 100 ms and took a fifth less time). Attempts after the
             // first shake the order up: a random bonus worth up to four
             // freed tiles (on a thousand fresh deals this decided more of
             // them within 100 ms than a bonus worth one or two).
@@ -545,7 +630,10 @@ struct Solver::Search {
                 int& score = moves[i].score;
                 score = 16 * freed.Count() + 4 * ((affects[a] | affects[b]) & present).Count() + solver.level_[a] +
                         solver.level_[b];
-                if (QuadOpen(classOf[a], present) && (family[classOf[a]] & free).Count() == 2) score -= 24;
+                if (QuadOpen(classOf[a], present)) {
+                    if ((family[classOf[a]] & free).Count() == 2) score -= 24;
+                    if (LeavesRowPair(classOf[a], a, b, free)) score -= 48;
+                }
                 if (attempt > 0) score += static_cast<int>(NextRandom() % 64);
             }
             std::stable_sort(moves, moves + count,

@@ -72,6 +72,7 @@ private:
     std::uint8_t sideTests_[kTileCount] = {};
     bool atEdge_[kTileCount] = {};
     std::uint8_t level_[kTileCount] = {};
+    std::uint8_t row_[kTileCount] = {};
     std::uint8_t face_[kTileCount];
     TileSet present_;
     bool readable_ = true;
