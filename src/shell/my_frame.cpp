@@ -149,12 +149,13 @@ MyFrame::MyFrame(const wxString& title) {
     timer_ = nullptr;
     zorvek.link.SetFrame(this);
     // The 2D edition starts the sound once its first picture is on screen,
-    // or after a moment should the window not paint; the 3D edition at once.
+    // or after a moment should the window not paint; the 3D edition once
+    // its canvas has made the GL context (see OnSoundTimer).
     zorvek.SetSoundPlayer(nullptr);
     zorvek.soundPending = true;
     soundTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSoundTimer(); });
 #if defined(ZORVEK_3D)
-    OnSoundTimer();
+    soundTimer_.Start(kSoundPollMs);
 #else
     soundTimer_.StartOnce(kSoundAtTheLatestMs);
 #endif
@@ -179,6 +180,7 @@ MyFrame::MyFrame(const wxString& title) {
     bool multiSample = zorvek.multiSample;
     MyGLCanvas::ChooseAttributes(multiSample, zorvek.nbSamples, attributes);
     auto* canvas = new MyGLCanvas(this, zorvek, attributes);
+    glCanvas_ = canvas;
 #else
     // The background is decoded just large enough for the canvas and scaled
     // to it on the reader's thread. To learn the canvas size, in the
@@ -286,6 +288,12 @@ void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
 void MyFrame::OnSoundTimer() {
     if (!soundLoader_.valid()) {
         if (!zorvek.soundPending) return;
+#if defined(ZORVEK_3D)
+        // The GL driver is loaded when the canvas makes its context. Loading
+        // the sound libraries on another thread at that moment could hang
+        // both: one library's start-up waiting for the other's.
+        if (!glCanvas_ || !glCanvas_->IsInitialised()) return;
+#endif
         soundLoader_ = MakeSoundPlayerLater();
         soundTimer_.Start(kSoundPollMs);
         return;

@@ -19,6 +19,7 @@
 class wxHtmlHelpController;
 class wxInfoBar;
 class wxTimer;
+class MyGLCanvas;
 
 // The one game object, constructed before the toolkit starts and destroyed
 // after it stopped.
@@ -104,6 +105,9 @@ private:
     // as the whole window: they wait until the board is on screen.
     std::future<std::unique_ptr<Sound>> soundLoader_;
     wxTimer soundTimer_;
+#if defined(ZORVEK_3D)
+    MyGLCanvas* glCanvas_ = nullptr;
+#endif
     wxInfoBar* lostNotice_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
