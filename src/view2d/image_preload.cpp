@@ -8,31 +8,41 @@ namespace {
 
 using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>;
 
-// At the priority of the thread that builds the window: the board is only
-// complete with the pictures, and on a busy machine a reader put below
-// everything else would make the player wait for it.
-// A tile set's reader, once done decoding, waits for the request to make
-// the sprites; a background's reader scales to the canvas it is given.
-std::future<ImagePreload::Picture> ReadLater(const std::string& path, int canvasWidth, int canvasHeight,
-                                             CanvasRequest tileRequest) {
-    return std::async(std::launch::async, [path, canvasWidth, canvasHeight, request = std::move(tileRequest)] {
-        ImagePreload::Picture picture;
-        if (!path.empty() &&
-            !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
-            picture.source.Clear();
-            picture.image.Clear();
-        }
-        if (!request.valid()) {
-            if (canvasWidth > 0 && canvasHeight > 0)
-                Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
-            return picture;
-        }
+// A file as read and decoded, just large enough for a canvas of the size
+// given (0: at its full size).
+ImagePreload::Picture ReadPicture(const std::string& path, int canvasWidth, int canvasHeight) {
+    ImagePreload::Picture picture;
+    if (!path.empty() &&
+        !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
+        picture.source.Clear();
+        picture.image.Clear();
+    }
+    return picture;
+}
+
+// The readers run at the priority of the thread that builds the window: the
+// board is only complete with the pictures, and on a busy machine a reader
+// put below everything else would make the player wait for it.
+
+// Once decoded, the tile set waits for the request to make the sprites.
+std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, CanvasRequest request) {
+    return std::async(std::launch::async, [path, request = std::move(request)] {
+        ImagePreload::Picture picture = ReadPicture(path, 0, 0);
         const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
         if (wanted && TileImages::HoldsAllFaces(picture.image)) {
             auto sprites = std::make_unique<TileImages>();
             if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted))
                 picture.sprites = std::move(sprites);
         }
+        return picture;
+    });
+}
+
+std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, int canvasWidth, int canvasHeight) {
+    return std::async(std::launch::async, [path, canvasWidth, canvasHeight] {
+        ImagePreload::Picture picture = ReadPicture(path, canvasWidth, canvasHeight);
+        if (canvasWidth > 0 && canvasHeight > 0)
+            Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
         return picture;
     });
 }
@@ -50,11 +60,11 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
 
 void ImagePreload::ReadTileSet(const std::string& path) {
-    tileSet_ = ReadLater(path, 0, 0, canvasRequest_);
+    tileSet_ = ReadTilesLater(path, canvasRequest_);
 }
 
 void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
-    background_ = ReadLater(path, canvasWidth, canvasHeight, CanvasRequest());
+    background_ = ReadBackgroundLater(path, canvasWidth, canvasHeight);
 }
 
 void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {
