@@ -11,7 +11,10 @@
 # 5 times, in turn with the others, with the settings a player has after the
 # first start; one unmeasured start of each warms the caches first. A row
 # "zorvek2d+music" names a tune in the settings and plays it into SDL's disk
-# driver, so that the music's loading is in the measurement.
+# driver, so that the music's loading is in the measurement. The 2D game
+# keeps the pictures it made for its window (~/.cache/Zorvek) and takes them
+# at the next start: the row "zorvek2d-cold" empties that folder before each
+# of its starts, as after a change of tile set, background or window size.
 # Prints every run, then the medians and the ratios to the minimal frames.
 # Usage: bench/shell/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 5)
 set -eu
@@ -64,12 +67,13 @@ WindowYSize        = 760
 MessageBoxWhenLose = 1
 INI
 }
-for home in plain music; do
+for home in plain music cold; do
     mkdir -p "$work/$home/.config/Zorvek"
 done
 settings 2D none > "$work/plain/.config/Zorvek/Zorvek2D.ini"
 settings GL none > "$work/plain/.config/Zorvek/Zorvek3D.ini"
 settings 2D '"Still_Water.mid"' > "$work/music/.config/Zorvek/Zorvek2D.ini"
+settings 2D none > "$work/cold/.config/Zorvek/Zorvek2D.ini"
 
 # A free display number, then one server for everything.
 display=90
@@ -101,6 +105,8 @@ all() {
     measure minimal plain "$work/minimal_frame"
     measure zorvek2d plain "$build/bin/zorvek2d"
     measure zorvek2d+music music "$build/bin/zorvek2d"
+    rm -rf "$work/cold/.cache"
+    measure zorvek2d-cold cold "$build/bin/zorvek2d"
     measure minimal_gl plain "$work/minimal_gl_frame"
     measure zorvek3d plain "$build/bin/zorvek3d"
 }
@@ -141,7 +147,7 @@ def ratio(a, b):
 
 print()
 print(f"{'medians':16} {'runs':>5} {'mapped ms':>10} {'painted ms':>11} {'RSS MiB':>8} {'PSS MiB':>8}")
-for name in ("minimal", "zorvek2d", "zorvek2d+music", "minimal_gl", "zorvek3d"):
+for name in ("minimal", "zorvek2d", "zorvek2d-cold", "zorvek2d+music", "minimal_gl", "zorvek3d"):
     if name not in runs:
         continue
     ok = len(runs[name])
@@ -150,7 +156,8 @@ for name in ("minimal", "zorvek2d", "zorvek2d+music", "minimal_gl", "zorvek3d"):
           f"{text(median(name, 2), 1024):>8} {text(median(name, 3), 1024):>8}{note}")
 print()
 print(f"{'ratios':26} {'mapped':>7} {'painted':>8} {'RSS':>6} {'PSS':>6}   goal: painted and RSS at most 1.30 / 1.20")
-for name, base in (("zorvek2d", "minimal"), ("zorvek2d+music", "minimal"), ("zorvek3d", "minimal_gl")):
+for name, base in (("zorvek2d", "minimal"), ("zorvek2d-cold", "minimal"), ("zorvek2d+music", "minimal"),
+                   ("zorvek3d", "minimal_gl")):
     if name in runs and base in runs:
         cells = [ratio(median(name, c), median(base, c)) for c in range(4)]
         print(f"{name + ' / ' + base:26} {cells[0]:>7} {cells[1]:>8} {cells[2]:>6} {cells[3]:>6}")

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write, bool toDisk) {
     // The temporary lives beside the target: rename is atomic only within
     // one file system.
     std::string temp = path + ".XXXXXX";
@@ -22,13 +22,18 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         unlink(temp.c_str());
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    bool ok = write(file);
     ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
+    if (toDisk) ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+    return WriteFileAtomically(
+        path, [data, size](std::FILE* file) { return size == 0 || std::fwrite(data, 1, size, file) == size; });
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {

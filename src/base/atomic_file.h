@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 // Replaces the file at path with the given bytes so that a reader never sees
@@ -9,6 +11,13 @@
 // is left as it was, the temporary is removed and the result is false.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// The same with the bytes written by `write` into the open temporary file,
+// for contents too large to gather in memory first; `write` returns false
+// when it could not write everything. Without `toDisk` the bytes are not
+// flushed to disk before the rename: a reader still never sees half a file,
+// but after a crash of the system the file may be empty or cut short, which
+// is good enough for what can be made again.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write, bool toDisk = true);
 
 // Reads a whole file into bytes. False when it cannot be opened or read, or
 // when it is longer than maxSize (a guard against reading a huge foreign file).

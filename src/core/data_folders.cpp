@@ -107,6 +107,16 @@ bool MoveOne(const std::string& source, const std::string& folder, const std::st
     return moved && ::unlink(source.c_str()) == 0;
 }
 
+// $variable/Zorvek when the variable holds an absolute path, else
+// ~/<underHome>Zorvek; empty without either.
+std::string PlayerFolder(const char* variable, const char* underHome) {
+    const char* folder = std::getenv(variable);
+    if (folder && folder[0] == '/') return WithSlash(folder) + "Zorvek";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return WithSlash(home) + underHome + "Zorvek";
+    return std::string();
+}
+
 }  // namespace
 
 std::string SharedDataFolder(const std::string& programFolder, const std::string& dataFromProgram) {
@@ -115,13 +125,9 @@ std::string SharedDataFolder(const std::string& programFolder, const std::string
     return Normalised(program + dataFromProgram);
 }
 
-std::string PlayerDataFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return WithSlash(data) + "Zorvek";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return WithSlash(home) + ".local/share/Zorvek";
-    return std::string();
-}
+std::string PlayerDataFolder() { return PlayerFolder("XDG_DATA_HOME", ".local/share/"); }
+
+std::string PlayerCacheFolder() { return PlayerFolder("XDG_CACHE_HOME", ".cache/"); }
 
 bool MakeFolder(const std::string& path) {
     std::string part;

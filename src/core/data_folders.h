@@ -24,6 +24,10 @@ std::string SharedDataFolder(const std::string& programFolder, const std::string
 // it nor HOME is known.
 std::string PlayerDataFolder();
 
+// $XDG_CACHE_HOME/Zorvek, or ~/.cache/Zorvek, as above: what the game makes
+// from its files and keeps between starts, which may go at any time.
+std::string PlayerCacheFolder();
+
 // Creates the folder and any missing parent; true when it is a folder now.
 bool MakeFolder(const std::string& path);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "images/picture_cache.h"
 #include "images/pixel_image.h"
 
 // A picture file as read from disk and checked, still compressed: a JPEG
@@ -29,6 +32,9 @@ public:
     // The picture's full size, as its header declares it.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The file's length and a digest of its bytes, which name its content.
+    std::size_t ByteCount() const { return bytes_.size(); }
+    std::uint64_t Digest() const { return ContentDigest(bytes_.data(), bytes_.size()); }
 
 private:
     std::string bytes_;

@@ -68,6 +68,14 @@ void PixelImage::PixelMemory::operator()(std::uint8_t* pixels) const {
 }
 
 bool PixelImage::Create(int width, int height, int bytesPerPixel) {
+    if (!CreateUnfilled(width, height, bytesPerPixel)) {
+        return false;
+    }
+    std::memset(pixels_.get(), 255, static_cast<std::size_t>(size_));
+    return true;
+}
+
+bool PixelImage::CreateUnfilled(int width, int height, int bytesPerPixel) {
     Clear();
     if (width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4)) {
         return false;
@@ -96,7 +104,6 @@ bool PixelImage::Create(int width, int height, int bytesPerPixel) {
     if (!pixels_) {
         return false;
     }
-    std::memset(pixels_.get(), 255, byteCount);
     width_ = width;
     height_ = height;
     bytesPerPixel_ = bytesPerPixel;
@@ -112,7 +119,7 @@ void PixelImage::Clear() {
 
 PixelImage PixelImage::Clone() const {
     PixelImage copy;
-    if (HasPixels() && copy.Create(width_, height_, bytesPerPixel_)) {
+    if (HasPixels() && copy.CreateUnfilled(width_, height_, bytesPerPixel_)) {
         std::memcpy(copy.pixels_.get(), pixels_.get(), static_cast<std::size_t>(size_));
     }
     return copy;

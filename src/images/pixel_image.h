@@ -49,6 +49,9 @@ public:
     // opaque). Sizes of 0 or less, another pixel size, a buffer over 2 GiB or
     // no memory leave the image empty and return false. Old pixels are freed.
     bool Create(int width, int height, int bytesPerPixel);
+    // The same for a picture its maker writes whole right away: the pixels
+    // start with whatever the memory held.
+    bool CreateUnfilled(int width, int height, int bytesPerPixel);
     // Frees the pixels: the image becomes empty.
     void Clear();
     // A copy of this image; empty when this is empty or memory is short.

@@ -88,10 +88,17 @@ void TileImages::SetLoadedImage(PixelImage&& image) {
 }
 
 TileImages::SetSize TileImages::SizeForBox(int boxWidth, int boxHeight) const {
-    if (!loaded_ || !loaded_->HasPixels() || boxWidth <= 0 || boxHeight <= 0) {
+    if (!loaded_ || !loaded_->HasPixels()) {
         return SetSize{};
     }
-    const float ratio = static_cast<float>(loaded_->Width()) / static_cast<float>(loaded_->Height());
+    return SizeForBox(loaded_->Width(), loaded_->Height(), boxWidth, boxHeight);
+}
+
+TileImages::SetSize TileImages::SizeForBox(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) {
+        return SetSize{};
+    }
+    const float ratio = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
     int w = boxWidth;
     int h = boxHeight;
     if (static_cast<float>(boxWidth) / static_cast<float>(boxHeight) > ratio) {
@@ -111,6 +118,10 @@ bool TileImages::ScaleToSize(SetSize size) {
 
 TileImages::SetSize TileImages::SizeForWindow(int windowWidth, int windowHeight) const {
     return SizeForBox(windowWidth / 2, windowHeight * 3 / 7);
+}
+
+TileImages::SetSize TileImages::SizeForWindow(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight) {
+    return SizeForBox(pictureWidth, pictureHeight, windowWidth / 2, windowHeight * 3 / 7);
 }
 
 bool TileImages::ScaleForWindow(int windowWidth, int windowHeight) {
@@ -155,6 +166,10 @@ bool TileImages::BuildSprites(const PixelImage& scaled) {
         }
         faces_[i] = std::move(sprite);
     }
+    return BuildOverlays();
+}
+
+bool TileImages::BuildOverlays() {
     if (makeShadows) {
         BuildShadowPieces();
     }
@@ -166,6 +181,33 @@ bool TileImages::BuildSprites(const PixelImage& scaled) {
     highlight->Fill(shadeColour);
     highlight_ = std::move(highlight);
     return true;
+}
+
+std::vector<const PixelImage*> TileImages::FaceSprites() const {
+    std::vector<const PixelImage*> sprites;
+    for (const auto& face : faces_) {
+        if (!face) return {};
+        sprites.push_back(face.get());
+    }
+    return sprites;
+}
+
+bool TileImages::TakeFaceSprites(std::vector<PixelImage>&& sprites, int faceWidth, int faceHeight) {
+    const int d = drawEdges ? std::max(borderSize, 0) : 0;
+    if (sprites.size() != kFaceCount || faceWidth <= 0 || faceHeight <= 0) {
+        return false;
+    }
+    for (const PixelImage& sprite : sprites) {
+        if (sprite.Width() != faceWidth + d || sprite.Height() != faceHeight + d || sprite.BytesPerPixel() != 4) {
+            return false;
+        }
+    }
+    faceWidth_ = faceWidth;
+    faceHeight_ = faceHeight;
+    for (int i = 0; i < kFaceCount; ++i) {
+        faces_[i] = std::make_unique<PixelImage>(std::move(sprites[static_cast<std::size_t>(i)]));
+    }
+    return BuildOverlays();
 }
 
 void TileImages::BuildShadowPieces() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "images/pixel_image.h"
 
@@ -93,12 +94,15 @@ public:
     // multiple of 2 x 4 pixels). 0 x 0 without a loaded image or for an
     // empty box.
     SetSize SizeForBox(int boxWidth, int boxHeight) const;
+    // The same for a picture of pictureWidth x pictureHeight, loaded or not.
+    static SetSize SizeForBox(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
     // Scales the loaded tile set to `size`, then BuildSprites. False
     // without a loaded image or when the scaled image cannot be made.
     bool ScaleToSize(SetSize size);
     // The set at most half a window's width and 3/7 of its height
     // (SizeForBox): room for the whole grid of five levels.
     SetSize SizeForWindow(int windowWidth, int windowHeight) const;
+    static SetSize SizeForWindow(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight);
     // ScaleToSize(SizeForWindow(...)).
     bool ScaleForWindow(int windowWidth, int windowHeight);
     // The set size ScaleToSize gave the sprites last (faces x 9, x 5).
@@ -109,6 +113,15 @@ public:
     // pieces (when makeShadows) and the highlight. Stops at the first
     // sprite it cannot make (false).
     bool BuildSprites(const PixelImage& scaled);
+    // The face sprites BuildSprites made (kFaceCount of them), to keep them
+    // from one start to the next; empty when they are not all there.
+    std::vector<const PixelImage*> FaceSprites() const;
+    // Takes such sprites back, made for faces of faceWidth x faceHeight with
+    // the border, side colour and edges set now, and builds the shadow
+    // pieces and the highlight for them, as BuildSprites does. False, with
+    // nothing changed, when the sprites do not have the count or the sizes
+    // these settings give.
+    bool TakeFaceSprites(std::vector<PixelImage>&& sprites, int faceWidth, int faceHeight);
     // Rescales `strip` to 3a x a and cuts it into three a x a RGBA squares.
     // Stops at the first square it cannot make (false).
     bool BuildSideStrip(const PixelImage& strip, int faceSize);
@@ -146,5 +159,7 @@ private:
     int faceHeight_ = 0;
 
     bool ScaleLoadedTo(int width, int height);
+    // The shadow pieces (when makeShadows) and the highlight for the faces.
+    bool BuildOverlays();
     void BuildShadowPieces();
 };

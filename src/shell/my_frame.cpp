@@ -20,6 +20,7 @@
 #include <wx/toolbar.h>
 
 #include "base/zip_limits.h"
+#include "core/data_folders.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/change_colors_dlg.h"
 #include "dialogs/choose_language.h"
@@ -168,6 +169,7 @@ MyFrame::MyFrame(const wxString& title) {
     // as soon as they are there: the tile set from now, the background once
     // the bars are made.
     auto images = std::make_shared<ImagePreload>();
+    images->KeepPicturesIn(DataFolders::PlayerCacheFolder());
     images->ReadTileSet(zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile));
 #endif
     CreateStatusLine();

@@ -16,11 +16,13 @@ SpriteBounds BoundsOf(const TileRecord (&tiles)[kTileCount], const SpriteProject
     return b;
 }
 
-TileImages::SetSize FitSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount], int border,
+TileImages::SetSize FitSetSize(int pictureWidth, int pictureHeight, const TileRecord (&tiles)[kTileCount], int border,
                                int maxWidth, int maxHeight) {
     if (maxWidth <= 0 || maxHeight <= 0) return {};
     // A box without a height limit: its width alone picks the set.
-    const auto setFor = [&images](int boxWidth) { return images.SizeForBox(boxWidth, INT_MAX); };
+    const auto setFor = [=](int boxWidth) {
+        return TileImages::SizeForBox(pictureWidth, pictureHeight, boxWidth, INT_MAX);
+    };
     const auto fits = [&](const TileImages::SetSize& set) {
         const int w = set.width / 9;
         const int h = set.height / 5;

@@ -24,9 +24,10 @@ struct SpriteBounds {
 };
 SpriteBounds BoundsOf(const TileRecord (&tiles)[kTileCount], const SpriteProjection& at);
 
-// The largest tile set, as TileImages::SizeForBox cuts it from the loaded
-// picture, whose faces lay `tiles` out (every level and its offset, each
-// sprite faces + border) within maxWidth x maxHeight. 0 x 0 when not even
-// the smallest set fits or nothing is loaded.
-TileImages::SetSize FitSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount], int border,
+// The largest tile set, as TileImages::SizeForBox cuts it from a tile set
+// picture of pictureWidth x pictureHeight, whose faces lay `tiles` out
+// (every level and its offset, each sprite faces + border) within
+// maxWidth x maxHeight. 0 x 0 when not even the smallest set fits or there
+// is no picture.
+TileImages::SetSize FitSetSize(int pictureWidth, int pictureHeight, const TileRecord (&tiles)[kTileCount], int border,
                                int maxWidth, int maxHeight);

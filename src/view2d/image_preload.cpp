@@ -1,12 +1,57 @@
 #include "view2d/image_preload.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <utility>
+#include <vector>
 
+#include "base/paths.h"
+#include "core/data_folders.h"
+#include "images/picture_cache.h"
 #include "view2d/zorvek2d.h"
+#include "zorvek_config.h"
 
 namespace {
 
 using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>;
+
+// What the pictures kept between starts were made with. Raise it whenever
+// the view would make other sprites or another scaled background from the
+// same file and sizes (the cutting of sprites, their edges, the resampler),
+// so that pictures kept by an older build are made again.
+constexpr int kPictureRecipe = 1;
+
+const char kKeptTiles[] = "tiles-2d.pictures";
+const char kKeptBackground[] = "background-2d.pictures";
+
+// The part of a key naming the file and the build.
+std::string SourceKey(const char* what, const EncodedImage& source) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s\nrecipe %d, version %s\nfile %016" PRIx64 ", %zu bytes, %d x %d\n", what,
+                  kPictureRecipe, ZORVEK_VERSION, source.Digest(), source.ByteCount(), source.Width(),
+                  source.Height());
+    return text;
+}
+
+std::string TilesKey(const EncodedImage& source, const TileImages::SetSize& size,
+                     const Zorvek2D::SpriteRequest& request) {
+    char text[160];
+    std::snprintf(text, sizeof text, "set %d x %d, border %d, shadow %d, sides %d %d %d %d\n", size.width,
+                  size.height, request.border, request.shadow, request.side.r, request.side.g, request.side.b,
+                  request.side.a);
+    return SourceKey("tiles", source) + text;
+}
+
+std::string BackgroundKey(const EncodedImage& source, int canvasWidth, int canvasHeight) {
+    return SourceKey("background", source) + "canvas " + std::to_string(canvasWidth) + " x " +
+           std::to_string(canvasHeight) + "\n";
+}
+
+// The folder to keep pictures in, made if need be; empty when there is none.
+std::string KeepingFolder(const std::string& folder) {
+    return !folder.empty() && DataFolders::MakeFolder(folder) ? folder : std::string();
+}
 
 // A file as read and decoded, just large enough for a canvas of the size
 // given (0: at its full size).
@@ -20,29 +65,76 @@ ImagePreload::Picture ReadPicture(const std::string& path, int canvasWidth, int 
     return picture;
 }
 
+// The sprites for the request, as kept by an earlier start.
+std::unique_ptr<TileImages> KeptSprites(const std::string& file, const std::string& key,
+                                        const Zorvek2D::SpriteRequest& request) {
+    PictureRecord record;
+    if (!ReadPictureRecord(file, key, record) || record.numbers.size() != 2) return nullptr;
+    auto sprites = std::make_unique<TileImages>();
+    sprites->borderSize = request.border;
+    sprites->shadowSize = request.shadow;
+    sprites->sideColour = request.side;
+    if (!sprites->TakeFaceSprites(std::move(record.pictures), record.numbers[0], record.numbers[1])) return nullptr;
+    return sprites;
+}
+
 // The readers run at the priority of the thread that builds the window: the
 // board is only complete with the pictures, and on a busy machine a reader
 // put below everything else would make the player wait for it.
 
-// Once decoded, the tile set waits for the request to make the sprites.
-std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, CanvasRequest request) {
-    return std::async(std::launch::async, [path, request = std::move(request)] {
-        ImagePreload::Picture picture = ReadPicture(path, 0, 0);
+// Once read, the tile set waits for the request to make the sprites, or to
+// find them kept.
+std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, CanvasRequest request,
+                                                  const std::string& keepIn) {
+    return std::async(std::launch::async, [path, request = std::move(request), keepIn] {
+        ImagePreload::Picture picture;
+        if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
         const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
+        const std::string folder = wanted ? KeepingFolder(keepIn) : std::string();
+        std::string file, key;
+        if (!folder.empty()) {
+            const TileImages::SetSize size =
+                Zorvek2D::WantedSetSize(picture.source.Width(), picture.source.Height(), wanted->border,
+                                        wanted->tiles, wanted->fit, wanted->canvasWidth, wanted->canvasHeight);
+            file = JoinPath(folder, kKeptTiles);
+            key = TilesKey(picture.source, size, *wanted);
+            if ((picture.sprites = KeptSprites(file, key, *wanted))) return picture;
+        }
+        if (!picture.source.Decode(picture.image)) return ImagePreload::Picture{};
         if (wanted && TileImages::HoldsAllFaces(picture.image)) {
             auto sprites = std::make_unique<TileImages>();
-            if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted))
+            if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted)) {
+                if (!file.empty())
+                    WritePictureRecord(file, key, {sprites->FaceWidth(), sprites->FaceHeight()},
+                                       sprites->FaceSprites());
                 picture.sprites = std::move(sprites);
+            }
         }
         return picture;
     });
 }
 
-std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, int canvasWidth, int canvasHeight) {
-    return std::async(std::launch::async, [path, canvasWidth, canvasHeight] {
-        ImagePreload::Picture picture = ReadPicture(path, canvasWidth, canvasHeight);
-        if (canvasWidth > 0 && canvasHeight > 0)
-            Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled);
+std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, int canvasWidth, int canvasHeight,
+                                                       const std::string& keepIn) {
+    return std::async(std::launch::async, [path, canvasWidth, canvasHeight, keepIn] {
+        const bool forCanvas = canvasWidth > 0 && canvasHeight > 0;
+        if (!forCanvas) return ReadPicture(path, 0, 0);
+        ImagePreload::Picture picture;
+        if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
+        const std::string folder = KeepingFolder(keepIn);
+        const std::string file = folder.empty() ? std::string() : JoinPath(folder, kKeptBackground);
+        const std::string key = BackgroundKey(picture.source, canvasWidth, canvasHeight);
+        PictureRecord record;
+        if (!file.empty() && ReadPictureRecord(file, key, record) && record.pictures.size() == 1 &&
+            record.pictures[0].Width() == canvasWidth && record.pictures[0].Height() == canvasHeight &&
+            record.pictures[0].BytesPerPixel() == 3) {
+            picture.scaled = std::move(record.pictures[0]);
+            return picture;
+        }
+        if (!picture.source.Decode(picture.image, canvasWidth, canvasHeight)) return ImagePreload::Picture{};
+        if (Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled) &&
+            !file.empty())
+            WritePictureRecord(file, key, {}, {&picture.scaled});
         return picture;
     });
 }
@@ -60,11 +152,11 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
 
 void ImagePreload::ReadTileSet(const std::string& path) {
-    tileSet_ = ReadTilesLater(path, canvasRequest_);
+    tileSet_ = ReadTilesLater(path, canvasRequest_, keepIn_);
 }
 
 void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
-    background_ = ReadBackgroundLater(path, canvasWidth, canvasHeight);
+    background_ = ReadBackgroundLater(path, canvasWidth, canvasHeight, keepIn_);
 }
 
 void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {

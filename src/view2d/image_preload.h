@@ -25,6 +25,12 @@ public:
     ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath);
     ~ImagePreload();
 
+    // Before reading: the folder where the sprites and the scaled
+    // background made at one start are kept for the next (made when
+    // missing). A start that finds them there for the same files and sizes
+    // takes them instead of decoding and scaling again. Empty: nothing kept.
+    void KeepPicturesIn(const std::string& folder) { keepIn_ = folder; }
+
     // Start reading a file; an empty path reads nothing. The tile set needs
     // nothing but its path, so it can start before the window's bars are
     // made; once decoded, its reader waits for PrepareForCanvas (or HandTo)
@@ -66,6 +72,7 @@ private:
     std::promise<std::optional<Zorvek2D::SpriteRequest>> request_;
     std::shared_future<std::optional<Zorvek2D::SpriteRequest>> canvasRequest_;
     bool answered_ = false;
+    std::string keepIn_;
     std::future<Picture> tileSet_;
     std::future<Picture> background_;
 };

@@ -71,36 +71,41 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
     const double scale = game_.contentScale > 0 ? game_.contentScale : 1.0;
 
     // Only what this paint shows is converted (GTK clips the paint to it),
-    // into memory of its own that goes as soon as the paint is done: no
-    // second copy of the whole board stays with the canvas.
+    // straight into a picture made to suit the window's own surface: on X
+    // that is memory the display server reads itself, so the picture is
+    // not copied once more on its way. It goes as soon as the paint is
+    // done: no second copy of the whole board stays with the canvas.
     const wxRect box = GetUpdateRegion().GetBox();
     const int left = std::clamp(static_cast<int>(box.x * scale), 0, buffer.Width());
     const int top = std::clamp(static_cast<int>(box.y * scale), 0, buffer.Height());
     const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * scale)), left, buffer.Width());
     const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * scale)), top, buffer.Height());
     if (right == left || bottom == top) return true;
-    PixelImage shown;
-    if (!shown.Create(right - left, bottom - top, 4)) return false;
+    const int width = right - left, height = bottom - top;
+    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
+        cairo_surface_create_similar_image(cairo_get_target(cr), CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_surface_flush(surface.get());
+    unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (!pixels || cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_RGB24) return false;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* from = buffer.Row(y) + 3 * left;
-        auto* to = reinterpret_cast<std::uint32_t*>(shown.Row(y - top));
+        auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride);
         for (int x = left; x < right; ++x, from += 3)
             *to++ = std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
     }
-    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(cairo_image_surface_create_for_data(
-        shown.Pixels(), CAIRO_FORMAT_RGB24, shown.Width(), shown.Height(), shown.Stride()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_mark_dirty(surface.get());
     cairo_surface_set_device_scale(surface.get(), scale, scale);
 
     cairo_save(cr);
     cairo_set_source_surface(cr, surface.get(), left / scale, top / scale);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, left / scale, top / scale, shown.Width() / scale, shown.Height() / scale);
+    cairo_rectangle(cr, left / scale, top / scale, width / scale, height / scale);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Cairo may still hold the surface for a moment; it must not read the
-    // memory once it is gone.
-    cairo_surface_finish(surface.get());
     return true;
 }
 

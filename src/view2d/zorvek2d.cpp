@@ -38,7 +38,9 @@ void Zorvek2D::RebuildScene() {
 bool Zorvek2D::RefitTileSet() {
     // A layout of another extent, or the layout editor's whole grid, may
     // want other faces.
-    if (tileImages.LoadedImage() == nullptr || WantedSetSize() == tileImages.ScaledSize()) return false;
+    if ((tileImages.LoadedImage() == nullptr && tileSetSource.Empty()) || WantedSetSize() == tileImages.ScaledSize())
+        return false;
+    DecodeFullTileSet();
     ScaleTileSet();
     return true;
 }
@@ -78,18 +80,25 @@ void Zorvek2D::PlaceSprites() {
 TileImages::SetSize Zorvek2D::WantedSetSize() const {
     // The layout editor places tiles anywhere on the grid, so it always
     // gets the faces that fit the whole grid.
-    return WantedSetSize(tileImages, board.tiles, preferences.fitBoard && !editorMode, canvasWidth, canvasHeight);
+    // Once the decoded tile set is let go, its file still tells its size.
+    const PixelImage* picture = tileImages.LoadedImage();
+    const int width = picture ? picture->Width() : tileSetSource.Width();
+    const int height = picture ? picture->Height() : tileSetSource.Height();
+    return WantedSetSize(width, height, tileImages.borderSize, board.tiles, preferences.fitBoard && !editorMode,
+                         canvasWidth, canvasHeight);
 }
 
-TileImages::SetSize Zorvek2D::WantedSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount], bool fit,
-                                            int canvasWidth, int canvasHeight) {
+TileImages::SetSize Zorvek2D::WantedSetSize(int pictureWidth, int pictureHeight, int border,
+                                            const TileRecord (&tiles)[kTileCount], bool fit, int canvasWidth,
+                                            int canvasHeight) {
     if (fit) {
         const int width = canvasWidth - 2 * (canvasWidth / kFitMarginShare);
         const int height = canvasHeight - 2 * (canvasHeight / kFitMarginShare);
-        const TileImages::SetSize fitted = FitSetSize(images, tiles, std::max(images.borderSize, 0), width, height);
+        const TileImages::SetSize fitted =
+            FitSetSize(pictureWidth, pictureHeight, tiles, std::max(border, 0), width, height);
         if (fitted.width > 0) return fitted;
     }
-    return images.SizeForWindow(canvasWidth, canvasHeight);
+    return TileImages::SizeForWindow(pictureWidth, pictureHeight, canvasWidth, canvasHeight);
 }
 
 Zorvek2D::SpriteRequest Zorvek2D::CurrentSpriteRequest(int width, int height, double scale) const {
@@ -108,9 +117,11 @@ bool Zorvek2D::MakeSprites(TileImages& images, PixelImage&& tileSet, const Sprit
     images.borderSize = request.border;
     images.shadowSize = request.shadow;
     images.sideColour = request.side;
+    const int width = tileSet.Width();
+    const int height = tileSet.Height();
     images.SetLoadedImage(std::move(tileSet));
-    return images.ScaleToSize(
-        WantedSetSize(images, request.tiles, request.fit, request.canvasWidth, request.canvasHeight));
+    return images.ScaleToSize(WantedSetSize(width, height, request.border, request.tiles, request.fit,
+                                            request.canvasWidth, request.canvasHeight));
 }
 
 void Zorvek2D::TakeSprites(TileImages&& images, EncodedImage&& source) {
@@ -121,8 +132,11 @@ void Zorvek2D::TakeSprites(TileImages&& images, EncodedImage&& source) {
     const PixelRgba side = tileImages.sideColour;
     CopySpriteSettings();
     if (border != tileImages.borderSize || shadow != tileImages.shadowSize || !(side == tileImages.sideColour) ||
-        WantedSetSize() != tileImages.ScaledSize())
+        WantedSetSize() != tileImages.ScaledSize()) {
+        // Sprites kept from an earlier start come without the decoded tile set.
+        DecodeFullTileSet();
         ScaleTileSet();
+    }
     PlaceSprites();
 }
 
@@ -227,12 +241,16 @@ void Zorvek2D::ReleaseFullPictures() {
 #endif
 }
 
-void Zorvek2D::DecodeFullPictures() {
+void Zorvek2D::DecodeFullTileSet() {
     if (!tileImages.LoadedImage() && !tileSetSource.Empty()) {
         PixelImage image;
         if (tileSetSource.Decode(image) && TileImages::HoldsAllFaces(image))
             tileImages.SetLoadedImage(std::move(image));
     }
+}
+
+void Zorvek2D::DecodeFullPictures() {
+    DecodeFullTileSet();
     // A background decoded reduced for a smaller canvas is decoded again
     // when the canvas outgrows it.
     const bool tooSmall = loadedBackground.Width() < std::min(canvasWidth, backgroundSource.Width()) ||

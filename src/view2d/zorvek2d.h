@@ -94,10 +94,12 @@ public:
     // when the player wants the board fitted to the window (not in the
     // layout editor), else large enough for the whole grid.
     TileImages::SetSize WantedSetSize() const;
-    // The same for `images` (its loaded picture and border) laying out
-    // `tiles` on a canvas of canvasWidth x canvasHeight. Safe on any thread.
-    static TileImages::SetSize WantedSetSize(const TileImages& images, const TileRecord (&tiles)[kTileCount],
-                                             bool fit, int canvasWidth, int canvasHeight);
+    // The same for a tile set picture of pictureWidth x pictureHeight with
+    // sprites of the given border, laying out `tiles` on a canvas of
+    // canvasWidth x canvasHeight. Safe on any thread.
+    static TileImages::SetSize WantedSetSize(int pictureWidth, int pictureHeight, int border,
+                                             const TileRecord (&tiles)[kTileCount], bool fit, int canvasWidth,
+                                             int canvasHeight);
 
     // Everything the sprites depend on besides the tile set, as it stands,
     // for a canvas of width x height physical pixels at `scale` physical
@@ -133,6 +135,7 @@ private:
     // Window units (the toolkit's sizes, the settings) to physical pixels.
     int ToPhysical(int units) const;
     void DecodeFullPictures();
+    void DecodeFullTileSet();
     void DrawEditor();
     void ClickInEditor(int x, int y, bool remove);
 };

@@ -45,6 +45,23 @@ bool MenuChecked(MyFrame* frame, int id) {
     return item != nullptr && item->IsChecked();
 }
 
+// Every face sprite and shadow piece of the view, pixel by pixel.
+std::vector<std::vector<std::uint8_t>> SpritePixels() {
+    std::vector<std::vector<std::uint8_t>> all;
+    for (int i = 0; i < TileImages::kFaceCount + TileImages::kShadowPieces; ++i) {
+        const PixelImage* sprite = i < TileImages::kFaceCount ? zorvek.tileImages.Face(i)
+                                                              : zorvek.tileImages.ShadowPiece(i - TileImages::kFaceCount);
+        all.emplace_back();
+        if (sprite && sprite->HasPixels()) all.back().assign(sprite->Pixels(), sprite->Pixels() + sprite->Size());
+    }
+    return all;
+}
+
+std::vector<std::uint8_t> BackgroundPixels() {
+    const PixelImage& background = zorvek.scaledBackground;
+    return std::vector<std::uint8_t>(background.Pixels(), background.Pixels() + background.Size());
+}
+
 void Screenshot(const std::string& name) {
     if (!GameWindow::Screenshot(name)) ADD_FAILURE() << "no screenshot " << name;
 }
@@ -174,21 +191,49 @@ TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
 
     // The readers made the sprites for the canvas the window got: the view
     // making them itself gives the very same ones.
-    auto spritePixels = [] {
-        std::vector<std::vector<std::uint8_t>> all;
-        for (int i = 0; i < TileImages::kFaceCount + TileImages::kShadowPieces; ++i) {
-            const PixelImage* sprite = i < TileImages::kFaceCount ? zorvek.tileImages.Face(i)
-                                                                  : zorvek.tileImages.ShadowPiece(i - TileImages::kFaceCount);
-            all.emplace_back();
-            if (sprite && sprite->HasPixels()) all.back().assign(sprite->Pixels(), sprite->Pixels() + sprite->Size());
-        }
-        return all;
-    };
-    const auto fromReader = spritePixels();
+    const auto fromReader = SpritePixels();
     const TileImages::SetSize readerSize = zorvek.tileImages.ScaledSize();
     ASSERT_TRUE(zorvek.RebuildSprites());
     EXPECT_EQ(zorvek.tileImages.ScaledSize(), readerSize);
-    EXPECT_TRUE(fromReader == spritePixels());
+    EXPECT_TRUE(fromReader == SpritePixels());
+}
+
+// What a start made of the tile set and the background for its canvas is
+// kept, and the next start with the same files and window takes it instead
+// of decoding the files: the very same sprites and background. Kept
+// pictures that are damaged are made again and replaced.
+TEST(GameStartUp, TheNextStartTakesThePicturesTheLastOneMade) {
+    GameWindow window;
+    window.WriteSettings(900, 700, "Background         = \"Fujiyama.jpg\"\n");
+    ASSERT_TRUE(window.Start());
+    const auto sprites = SpritePixels();
+    const auto background = BackgroundPixels();
+    ASSERT_FALSE(background.empty());
+    ASSERT_TRUE(window.Close());
+    const std::filesystem::path kept = window.Home() + "/.cache/Zorvek";
+    const std::filesystem::path files[] = {kept / "tiles-2d.pictures", kept / "background-2d.pictures"};
+    std::uintmax_t sizes[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(std::filesystem::is_regular_file(files[i])) << files[i];
+        sizes[i] = std::filesystem::file_size(files[i]);
+    }
+
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "kept pictures cut short" : "kept pictures whole");
+        if (damaged)
+            for (const auto& file : files) std::filesystem::resize_file(file, 100);
+        ASSERT_TRUE(window.Start());
+        // Taken as kept, nothing was decoded; the decoded tile set would
+        // stay with the view until a moment after the first paint.
+        if (!damaged) {
+            EXPECT_EQ(zorvek.tileImages.LoadedImage(), nullptr);
+            EXPECT_FALSE(zorvek.loadedBackground.HasPixels());
+        }
+        EXPECT_TRUE(SpritePixels() == sprites);
+        EXPECT_TRUE(BackgroundPixels() == background);
+        ASSERT_TRUE(window.Close());
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(std::filesystem::file_size(files[i]), sizes[i]) << files[i];
+    }
 }
 
 TEST(GamePlay, ClickingAFreePairRemovesItAndARightClickUndoes) {

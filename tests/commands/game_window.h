@@ -46,8 +46,8 @@ protected:
 
 class GameWindow {
 public:
-    // A fresh user folder (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point
-    // into it).
+    // A fresh user folder (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+    // XDG_CACHE_HOME point into it).
     GameWindow();
     // Closes the frame if a test left it open, shuts the game down as the
     // program's exit does, and removes the folder.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,45 @@ TEST(TileImages, WithoutEdgesSpritesAreOpaqueFaces) {
     ASSERT_TRUE(tiles.BuildSprites(GridImage(4, 2, 4)));
     EXPECT_EQ(Picture(*tiles.Face(42), PixelRgba{42, 100, 200, 255}), "FFFF FFFF");
     EXPECT_EQ(tiles.ShadowPiece(0), nullptr);
+}
+
+// Face sprites kept from one start are taken back at the next, with the
+// shadow pieces and the highlight made for them; sprites cut for another
+// border are refused.
+TEST(TileImages, FaceSpritesTakenBackGiveTheSameSprites) {
+    TileImages made;
+    made.borderSize = 2;
+    made.shadowSize = 3;
+    ASSERT_TRUE(made.BuildSprites(GridImage(6, 10)));
+    const auto kept = [&made] {
+        std::vector<PixelImage> copies;
+        for (const PixelImage* sprite : made.FaceSprites()) copies.push_back(sprite->Clone());
+        return copies;
+    };
+    ASSERT_EQ(kept().size(), std::size_t{TileImages::kFaceCount});
+
+    TileImages taken;
+    taken.borderSize = 2;
+    taken.shadowSize = 3;
+    ASSERT_TRUE(taken.TakeFaceSprites(kept(), 6, 10));
+    EXPECT_EQ(taken.ScaledSize(), made.ScaledSize());
+    const auto same = [](const PixelImage* a, const PixelImage* b) {
+        return a && b && Picture(*a) == Picture(*b) && a->Size() == b->Size() &&
+               std::equal(a->Pixels(), a->Pixels() + a->Size(), b->Pixels());
+    };
+    for (int i = 0; i < TileImages::kFaceCount; ++i) EXPECT_TRUE(same(taken.Face(i), made.Face(i))) << "face " << i;
+    for (int i = 0; i < TileImages::kShadowPieces; ++i)
+        EXPECT_TRUE(same(taken.ShadowPiece(i), made.ShadowPiece(i))) << "piece " << i;
+    EXPECT_TRUE(same(taken.Highlight(), made.Highlight()));
+
+    TileImages other;
+    other.borderSize = 3;
+    EXPECT_FALSE(other.TakeFaceSprites(kept(), 6, 10));
+    EXPECT_EQ(other.Face(0), nullptr);
+    std::vector<PixelImage> fewer = kept();
+    fewer.pop_back();
+    EXPECT_FALSE(taken.TakeFaceSprites(std::move(fewer), 6, 10));
+    EXPECT_TRUE(same(taken.Face(0), made.Face(0)));
 }
 
 TEST(TileImages, ShadowPieces) {

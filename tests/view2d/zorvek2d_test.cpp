@@ -530,26 +530,35 @@ TEST_F(FittedBoard, TheLayoutFillsTheCanvasWithAMargin) {
 }
 
 // A smaller layout gets larger faces as soon as it is placed; the layout
-// editor, which may place tiles anywhere, always shows the whole grid.
+// editor, which may place tiles anywhere, always shows the whole grid. Both
+// also once the decoded tile set has been let go after the first paint.
 TEST_F(FittedBoard, FacesFollowTheLayoutAndTheEditorKeepsTheWholeGrid) {
-    ASSERT_TRUE(game.LoadTileSet());
-    Open("Default.zvl");
-    game.ResizeCanvas(1280, 1024);
-    const int defaultWidth = game.tileImages.FaceWidth();
-    Open("Pyramid.zvl");
-    EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "decoded tile set let go" : "decoded tile set kept");
+        game.editorMode = false;
+        ASSERT_TRUE(game.LoadTileSet());
+        Open("Default.zvl");
+        game.ResizeCanvas(1280, 1024);
+        const int defaultWidth = game.tileImages.FaceWidth();
+        if (letGo) {
+            game.ReleaseFullPictures();
+            ASSERT_EQ(game.tileImages.LoadedImage(), nullptr);
+        }
+        Open("Pyramid.zvl");
+        EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
 
-    game.editorMode = true;
-    game.Redraw();
-    EXPECT_EQ(game.tileImages.ScaledSize(), game.tileImages.SizeForWindow(1280, 1024));
-    const int d = game.tileImages.borderSize;
-    EXPECT_GE(game.editor.cellX[0][0][0] + d, 0);
-    EXPECT_LE(game.editor.cellX[kLevels - 1][0][kColumns - 1] + d + game.tileImages.FaceWidth() / 2, 1280);
-    EXPECT_GE(game.editor.cellY[kLevels - 1][0][0], 0);
+        game.editorMode = true;
+        game.Redraw();
+        EXPECT_EQ(game.tileImages.ScaledSize(), game.tileImages.SizeForWindow(1280, 1024));
+        const int d = game.tileImages.borderSize;
+        EXPECT_GE(game.editor.cellX[0][0][0] + d, 0);
+        EXPECT_LE(game.editor.cellX[kLevels - 1][0][kColumns - 1] + d + game.tileImages.FaceWidth() / 2, 1280);
+        EXPECT_GE(game.editor.cellY[kLevels - 1][0][0], 0);
 
-    game.editorMode = false;
-    game.Redraw();
-    EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
+        game.editorMode = false;
+        game.Redraw();
+        EXPECT_GT(game.tileImages.FaceWidth(), defaultWidth);
+    }
 }
 
 }  // namespace
