@@ -26,8 +26,10 @@ struct SolverLimits {
     bool processorTime = false;            // maxTime counts this thread's processor time, not wall time
     const std::atomic<bool>* cancel = nullptr;
     // Positions the first attempt may visit before the search starts over
-    // (see Solve); a test makes it small to reach the restarts at once.
-    long firstAttemptNodes = 100;
+    // (see Solve); a test makes it small to reach the restarts at once. Of
+    // 100, 200, 400 and 1000, 400 decided the most random deals within
+    // 100 ms on two samples of 2,000.
+    long firstAttemptNodes = 400;
 };
 
 struct SolverResult {
