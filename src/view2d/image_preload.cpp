@@ -1,10 +1,8 @@
 #include "view2d/image_preload.h"
 
-#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
-#include <vector>
 
 #include "base/paths.h"
 #include "core/data_folders.h"
@@ -48,9 +46,10 @@ std::string BackgroundKey(const EncodedImage& source, int canvasWidth, int canva
            std::to_string(canvasHeight) + "\n";
 }
 
-// The folder to keep pictures in, made if need be; empty when there is none.
-std::string KeepingFolder(const std::string& folder) {
-    return !folder.empty() && DataFolders::MakeFolder(folder) ? folder : std::string();
+// The file keeping the pictures `name` in `folder`, the folder made if need
+// be; empty when there is none.
+std::string KeptFile(const std::string& folder, const char* name) {
+    return !folder.empty() && DataFolders::MakeFolder(folder) ? JoinPath(folder, name) : std::string();
 }
 
 // A file as read and decoded, just large enough for a canvas of the size
@@ -90,13 +89,12 @@ std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, Canva
         ImagePreload::Picture picture;
         if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
         const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
-        const std::string folder = wanted ? KeepingFolder(keepIn) : std::string();
-        std::string file, key;
-        if (!folder.empty()) {
+        const std::string file = wanted ? KeptFile(keepIn, kKeptTiles) : std::string();
+        std::string key;
+        if (!file.empty()) {
             const TileImages::SetSize size =
                 Zorvek2D::WantedSetSize(picture.source.Width(), picture.source.Height(), wanted->border,
                                         wanted->tiles, wanted->fit, wanted->canvasWidth, wanted->canvasHeight);
-            file = JoinPath(folder, kKeptTiles);
             key = TilesKey(picture.source, size, *wanted);
             if ((picture.sprites = KeptSprites(file, key, *wanted))) return picture;
         }
@@ -121,8 +119,7 @@ std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, 
         if (!forCanvas) return ReadPicture(path, 0, 0);
         ImagePreload::Picture picture;
         if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
-        const std::string folder = KeepingFolder(keepIn);
-        const std::string file = folder.empty() ? std::string() : JoinPath(folder, kKeptBackground);
+        const std::string file = KeptFile(keepIn, kKeptBackground);
         const std::string key = BackgroundKey(picture.source, canvasWidth, canvasHeight);
         PictureRecord record;
         if (!file.empty() && ReadPictureRecord(file, key, record) && record.pictures.size() == 1 &&

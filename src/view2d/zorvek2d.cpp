@@ -40,7 +40,6 @@ bool Zorvek2D::RefitTileSet() {
     // want other faces.
     if ((tileImages.LoadedImage() == nullptr && tileSetSource.Empty()) || WantedSetSize() == tileImages.ScaledSize())
         return false;
-    DecodeFullTileSet();
     ScaleTileSet();
     return true;
 }
@@ -132,15 +131,17 @@ void Zorvek2D::TakeSprites(TileImages&& images, EncodedImage&& source) {
     const PixelRgba side = tileImages.sideColour;
     CopySpriteSettings();
     if (border != tileImages.borderSize || shadow != tileImages.shadowSize || !(side == tileImages.sideColour) ||
-        WantedSetSize() != tileImages.ScaledSize()) {
-        // Sprites kept from an earlier start come without the decoded tile set.
-        DecodeFullTileSet();
+        WantedSetSize() != tileImages.ScaledSize())
         ScaleTileSet();
-    }
     PlaceSprites();
 }
 
-bool Zorvek2D::ScaleTileSet() { return tileImages.ScaleToSize(WantedSetSize()); }
+bool Zorvek2D::ScaleTileSet() {
+    // Sprites kept from an earlier start, or a tile set let go after the
+    // first paint, come without the decoded picture.
+    DecodeFullTileSet();
+    return tileImages.ScaleToSize(WantedSetSize());
+}
 
 void Zorvek2D::Redraw() {
     // Entering or leaving the layout editor changes what to fit without

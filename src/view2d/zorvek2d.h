@@ -124,7 +124,7 @@ public:
     void TakeSprites(TileImages&& images, EncodedImage&& source);
 
 private:
-    // Scales the tile set to WantedSetSize.
+    // Scales the tile set to WantedSetSize, decoding it first if need be.
     bool ScaleTileSet();
     // ScaleTileSet when the size wanted changed; true when it did.
     bool RefitTileSet();
