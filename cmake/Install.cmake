@@ -32,7 +32,7 @@ foreach(ed 2d 3d)
 endforeach()
 
 if(TARGET zorvek_sound)
-  install(TARGETS zorvek_sound LIBRARY DESTINATION ${ZORVEK_INSTALL_MODULEDIR})
+  install(TARGETS zorvek_sound zorvek_music LIBRARY DESTINATION ${ZORVEK_INSTALL_MODULEDIR})
 endif()
 
 install(DIRECTORY

@@ -11,6 +11,9 @@
 // The module is opened on the thread that makes the player.
 
 constexpr char kSoundModuleName[] = "libzorvek_sound.so";
+// The player for music, with SDL_mixer's decoders and synthesiser: several
+// megabytes of libraries that a game without a tune never loads.
+constexpr char kMusicModuleName[] = "libzorvek_music.so";
 constexpr char kSoundModuleEntry[] = "ZorvekCreateSoundPlayer";
 
 // The folder of the running program's real executable, with a trailing '/'.
@@ -21,6 +24,8 @@ std::string ProgramFolder();
 // folder beside it (../lib/zorvek), with a trailing '/'.
 std::string SoundModuleFolder(const std::string& programFolder);
 
-// Loads folder/libzorvek_sound.so and makes its player. Without the module,
-// or when it cannot be loaded, the result is a silent player.
+// Loads folder/libzorvek_sound.so and makes its player for effects. The
+// first tune asked for loads folder/libzorvek_music.so on a thread of its
+// own, whose player then plays the music and the effects. Without the
+// modules, or when they cannot be loaded, the result is silent.
 std::unique_ptr<Sound> LoadSoundPlayer(const std::string& folder, const std::string& appName);

@@ -1,9 +1,9 @@
-// Entry point of the loadable sound module (see sound_loader.h).
+// Entry point of the loadable module for effects (see sound_loader.h).
 #include <new>
 
+#include "sound/sound_effects.h"
 #include "sound/sound_loader.h"
-#include "sound/sound_sdl.h"
 
 extern "C" __attribute__((visibility("default"))) Sound* ZorvekCreateSoundPlayer(const char* appName) {
-    return new (std::nothrow) SoundSDL(appName ? appName : "Zorvek");
+    return new (std::nothrow) SoundEffects(appName ? appName : "Zorvek");
 }

@@ -4,11 +4,8 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "base/regular_file.h"
+#include "sound/sdl_audio.h"
 #include "sound/midi_check.h"
 
 namespace {
@@ -30,32 +28,18 @@ constexpr std::size_t kMaxMidiBytes = 4 << 20;
 // Effects share one channel, so a new effect cuts off the one still sounding.
 constexpr int kEffectChannel = 0;
 
-void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
-
-using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-void DiscardAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 using FluidLogFunction = void (*)(int, const char*, void*);
 constexpr int kFluidLogLevels = 5;  // panic, error, warning, information, debug
 
-// Two libraries below SDL write straight to stderr: on a machine without a
-// sound card ALSA prints a screenful of configuration errors while SDL probes
-// it, and the MIDI synthesiser reports every file it dislikes. Both keep a
-// process-wide handler, so setting it in the library SDL loads by the same
-// soname silences them. The libraries stay loaded on purpose.
-void QuietenLibraries() {
+// The MIDI synthesiser writes every file it dislikes straight to stderr.
+// Its log handler is process-wide, so setting it in the library SDL_mixer
+// loads by the same soname silences it. The library stays loaded on purpose.
+void QuietenSynthesiser() {
     static bool done = false;
     if (done) {
         return;
     }
     done = true;
-    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-        auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(
-            dlsym(alsa, "snd_lib_error_set_handler"));
-        if (setHandler) {
-            setHandler(DiscardAlsaError);
-        }
-    }
     if (void* fluid = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL)) {
         auto setLog = reinterpret_cast<FluidLogFunction (*)(int, FluidLogFunction, void*)>(
             dlsym(fluid, "fluid_set_log_function"));
@@ -93,8 +77,7 @@ struct SoundSDL::State {
     // happens when the player adds a sound under an existing name.
     struct Effect {
         Mix_Chunk* chunk = nullptr;
-        off_t size = 0;
-        struct timespec modified = {};
+        FileStamp stamp;
     };
 
     bool sdlStarted = false;
@@ -124,33 +107,20 @@ struct SoundSDL::State {
 
 Mix_Chunk* SoundSDL::State::LoadEffect(const std::string& path) {
     struct stat info;
-    const int fd = OpenRegularFile(path, &info);
-    if (fd < 0) {
+    SDL_RWops* source = OpenSoundFile(path, info);
+    if (!source) {
         return nullptr;
     }
     Effect& cached = effects[path];
-    if (cached.chunk && cached.size == info.st_size &&
-        cached.modified.tv_sec == info.st_mtim.tv_sec &&
-        cached.modified.tv_nsec == info.st_mtim.tv_nsec) {
-        close(fd);
+    if (cached.chunk && cached.stamp == FileStamp::Of(info)) {
+        SDL_RWclose(source);
         return cached.chunk;
     }
     if (cached.chunk) {
         Mix_FreeChunk(cached.chunk);  // also silences it if it still plays
     }
-    // SDL reads the file already opened: opening it again by name could
-    // meet a pipe put in its place meanwhile.
-    std::FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
-    }
-    SDL_RWops* source = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-    if (file && !source) {
-        std::fclose(file);
-    }
-    cached.chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
-    cached.size = info.st_size;
-    cached.modified = info.st_mtim;
+    cached.chunk = Mix_LoadWAV_RW(source, 1);
+    cached.stamp = FileStamp::Of(info);
     if (!cached.chunk) {
         effects.erase(path);
         return nullptr;
@@ -237,38 +207,11 @@ void SoundSDL::State::EndLoader() {
     stopped.clear();
 }
 
-std::vector<std::string> SoundSDL::DefaultSoundFonts() {
-    // The default-GM links are the system's choice among the installed
-    // General MIDI fonts; the named files cover a missing or broken link.
-    return {
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf3/default-GM.sf3",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf3/MuseScore_General.sf3",
-    };
-}
-
 SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& soundFonts)
     : state_(std::make_unique<State>()) {
-    // SDL serves only this player in the game; its messages would reach
-    // nobody but a terminal.
-    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
-    // The audio subsystem brings SDL's event layer along, which would turn
-    // SIGINT and SIGTERM into SDL events nobody reads: the game could no
-    // longer be stopped by a signal.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    QuietenLibraries();
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName.c_str());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
-    }
-    state_->sdlStarted = true;
-    // SDL's dummy driver accepts everything and plays nothing: no device.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0) {
+    QuietenSynthesiser();
+    state_->sdlStarted = StartSdlAudio(appName);
+    if (!state_->sdlStarted || !HaveAudioDevice()) {
         return;
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
@@ -299,11 +242,7 @@ SoundSDL::~SoundSDL() {
         Mix_Quit();
     }
     if (state_->sdlStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // SDL serves only this player (one per process): let it free its
-        // hints and its D-Bus connection too, instead of keeping them to
-        // the end of the process.
-        SDL_Quit();
+        StopSdlAudio();
     }
 }
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "sound/sound.h"
+#include "sound/sound_fonts.h"
 
 // The sound player on SDL2 and SDL2_mixer: wave effects on one mixer channel
-// and MIDI music through SDL_mixer's synthesiser. SDL stays behind this
-// header so that no other part of the game is built against it.
+// and MIDI music through SDL_mixer's synthesiser. The game makes it only
+// once a tune is wanted (see LoadSoundPlayer); until then SoundEffects plays
+// the effects. SDL stays behind this header so that no other part of the
+// game is built against it.
 //
 // One player per process: SDL's mixer is a process-wide resource.
 // Every failure (no device, no soundfont, unreadable file) ends in silence;
@@ -34,9 +37,6 @@ public:
     // thread of the player's own: this waits until the last tune asked for
     // plays, or was found unplayable.
     void WaitForMusic();
-
-    // Where Debian's General MIDI soundfont packages put their files.
-    static std::vector<std::string> DefaultSoundFonts();
 
 private:
     struct State;

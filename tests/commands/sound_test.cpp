@@ -386,7 +386,7 @@ public:
         dir_ = mkdtemp(pattern) ? pattern : "";
         if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+        Redirect("out.raw");
     }
     ~DiskAudio() {
         if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
@@ -395,7 +395,13 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    std::string Output() const { return dir_ + "/out.raw"; }
+    std::string Output() const { return dir_ + "/" + name_; }
+    // A device opened from now on writes to another file of the folder,
+    // which the calls below then read.
+    void Redirect(const std::string& name) {
+        name_ = name;
+        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+    }
 
     // Seconds of output written so far.
     double Mark() const {
@@ -409,7 +415,7 @@ public:
         const double target = Mark() + seconds;
         GameWindow::WaitFor([&] { return Mark() >= target; }, 5000 + static_cast<int>(20000 * seconds));
     }
-    // Call once the player is gone and the file complete.
+    // Of output already written (see Mark).
     double Rms(double from, double to) const {
         std::ifstream file(Output(), std::ios::binary);
         const auto first = static_cast<std::streamoff>(from * kBytesPerSecond) / 4 * 4;
@@ -430,7 +436,7 @@ public:
     static constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
 
 private:
-    std::string dir_, savedDriver_;
+    std::string dir_, name_, savedDriver_;
 };
 
 }  // namespace
@@ -457,10 +463,16 @@ TEST(SoundOnDisk, RemovedPairAndChosenTuneAreHeardAndPausedWithTheWindow) {
     ASSERT_TRUE(window.RemovePair(a, b));
     audio.Play(0.4);
     const double effectEnd = audio.Mark();
+    // Written in full by now.
+    const double quiet = audio.Rms(quietFrom, click);
+    const double effect = audio.Rms(click, effectEnd);
 
     const bool music = zorvek.SoundPlayer()->CanPlayMusic();
     double tune = 0, tuneEnd = 0, pause = 0, pauseEnd = 0;
     if (music) {
+        // The first tune brings a player of its own, whose device writes
+        // elsewhere; it plays the effects from then on.
+        audio.Redirect("music.raw");
         window.Frame()->ProcessCommand(EntryId(zorvek.musicFiles, Cmd::MUSIC_ADD + 2, "Still_Water.mid"));
         tune = audio.Mark();
         audio.Play(1.5);
@@ -473,8 +485,6 @@ TEST(SoundOnDisk, RemovedPairAndChosenTuneAreHeardAndPausedWithTheWindow) {
     }
     ASSERT_TRUE(window.Close());
 
-    const double quiet = audio.Rms(quietFrom, click);
-    const double effect = audio.Rms(click, effectEnd);
     std::printf("RMS before the click %.1f, select and remove %.0f", quiet, effect);
     EXPECT_LT(quiet, kSilence);
     EXPECT_GT(effect, 100.0);

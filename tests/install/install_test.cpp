@@ -109,6 +109,9 @@ TEST_F(InstalledGame, FindsTheShippedDataAndTheSoundModuleAndDeals) {
     ASSERT_NE(zorvek.SoundPlayer(), nullptr);
     // The silent stand-in, made when the module is not found, plays nothing.
     EXPECT_TRUE(zorvek.SoundPlayer()->CanPlaySounds()) << "the sound module was not loaded";
+    // A soundfont is installed with the game's dependencies; the music
+    // module then lies beside the one for effects.
+    EXPECT_TRUE(zorvek.SoundPlayer()->CanPlayMusic()) << "the music module was not found";
     EXPECT_TRUE(window.dialogs.boxes.empty());
 }
 

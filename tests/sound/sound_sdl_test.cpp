@@ -1,5 +1,7 @@
+#include "sound/sound_effects.h"
 #include "sound/sound_sdl.h"
 
+#include "disk_output.h"
 #include "fifo_reader.h"
 
 #include <gtest/gtest.h>
@@ -21,136 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kBytesPerSecond = kRate * 2 * 2;  // 16-bit stereo
-// How far the mixer may run ahead of the file size we read: a few buffers.
-constexpr double kSlack = 0.15;
-// The disk driver writes exact zeros when nothing plays.
-constexpr double kSilence = 5.0;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Le(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) {
-        out += char((value >> (8 * i)) & 0xff);
-    }
-    return out;
-}
-
-// A mono 16-bit sine tone as a wave file.
-void WriteTone(const std::string& path, double seconds, double amplitude) {
-    int frames = int(seconds * kRate);
-    std::string data;
-    for (int i = 0; i < frames; ++i) {
-        double v = amplitude * std::sin(2 * M_PI * 440.0 * i / kRate);
-        data += Le(uint16_t(int16_t(std::lround(v))), 2);
-    }
-    std::string wave = "RIFF" + Le(36 + data.size(), 4) + "WAVE" + "fmt " + Le(16, 4) +
-                       Le(1, 2) + Le(1, 2) + Le(kRate, 4) + Le(kRate * 2, 4) + Le(2, 2) +
-                       Le(16, 2) + "data" + Le(data.size(), 4) + data;
-    WriteFile(path, wave);
-}
-
-// Half a second of music at 120 beats a minute: one short piano note at
-// the start, then rest until the end of the track. Each pass of a loop shows
-// as one fresh attack in the output.
-const std::string kLoopMidi = std::string(
-    "MThd\0\0\0\6\0\0\0\1\1\xe0"
-    "MTrk\0\0\0\x17"
-    "\0\xff\x51\3\x07\xa1\x20"  // tempo 500000 us a quarter
-    "\0\xc0\0"                  // piano
-    "\0\x90\x3c\x64"            // note on
-    "\x60\x80\x3c\0"            // note off after a fifth of a quarter
-    "\x83\0\xff\x2f\0",         // end of track at one quarter
-    45);
+using namespace sound_test;
 
 // The header promises a longer track than the file holds.
 const std::string kTruncatedMidi = kLoopMidi.substr(0, 18) + "\0\0\x10\0" + kLoopMidi.substr(22, 10);
 
-// Points SDL's disk driver into a fresh folder and reads back what it wrote.
-class DiskOutput {
-public:
-    DiskOutput() {
-        char pattern[] = "/tmp/zorvek-sound-XXXXXX";
-        dir_ = mkdtemp(pattern) ? pattern : "";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
-    }
-    ~DiskOutput() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    const std::string& Dir() const { return dir_; }
-    std::string Output() const { return dir_ + "/out.raw"; }
+// Both players play effects the same way: the one for effects alone, and
+// the one for music that takes over once a tune is wanted.
+template <typename Player>
+class Effects : public ::testing::Test {};
+using Players = ::testing::Types<SoundEffects, SoundSDL>;
+TYPED_TEST_SUITE(Effects, Players);
 
-    // The output written so far, in seconds.
-    double Mark() const {
-        struct stat info;
-        return stat(Output().c_str(), &info) == 0 ? info.st_size / kBytesPerSecond : 0.0;
-    }
-    // Waits until this much more output is written. Counting output instead
-    // of wall time keeps the tests right on a machine too busy to mix in
-    // real time.
-    void Play(double seconds) const {
-        double target = Mark() + seconds;
-        auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(5 + 20 * seconds);
-        while (Mark() < target && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    // Reads the whole output; call after the player is gone so it is flushed.
-    void Load() {
-        std::ifstream in(Output(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        samples_.resize(bytes.size() / 2);
-        for (size_t i = 0; i < samples_.size(); ++i) {
-            samples_[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
-        }
-    }
-    double Rms(double from, double to) const {
-        size_t a = Index(from), b = Index(to);
-        double sum = 0;
-        for (size_t i = a; i < b; ++i) {
-            sum += double(samples_[i]) * samples_[i];
-        }
-        return b > a ? std::sqrt(sum / (b - a)) : 0.0;
-    }
-    // Rising edges of the loudness in 50 ms frames: one for each note attack.
-    int Attacks(double from, double to, double level) const {
-        int count = 0;
-        bool loud = false;
-        for (double t = from; t + 0.05 <= to; t += 0.05) {
-            bool now = Rms(t, t + 0.05) > level;
-            count += now && !loud;
-            loud = now;
-        }
-        return count;
-    }
-    double Length() const { return samples_.size() * 2 / kBytesPerSecond; }
-
-private:
-    size_t Index(double seconds) const {
-        size_t i = size_t(std::max(0.0, seconds) * kRate) * 2;
-        return std::min(i, samples_.size());
-    }
-    std::string dir_;
-    std::vector<int16_t> samples_;
-};
-
-bool HaveSoundFont() {
-    for (const std::string& font : SoundSDL::DefaultSoundFonts()) {
-        if (fs::is_regular_file(font)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-TEST(SoundSDLEffects, EffectSoundsAndANewOneCutsOffTheOldOne) {
+TYPED_TEST(Effects, SoundAndANewOneCutsOffTheOldOne) {
     DiskOutput out;
     std::string loud = out.Dir() + "/loud.wav";
     std::string blip = out.Dir() + "/blip.wav";
@@ -159,7 +44,7 @@ TEST(SoundSDLEffects, EffectSoundsAndANewOneCutsOffTheOldOne) {
 
     double start, cut, end;
     {
-        SoundSDL sound("Zorvek test");
+        TypeParam sound("Zorvek test");
         ASSERT_TRUE(sound.CanPlaySounds());
         start = out.Mark();
         sound.PlayWave(loud);
@@ -177,7 +62,7 @@ TEST(SoundSDLEffects, EffectSoundsAndANewOneCutsOffTheOldOne) {
     EXPECT_LT(afterCut, kSilence) << "the long tone kept playing beside the new one";
 }
 
-TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
+TYPED_TEST(Effects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
     DiskOutput out;
     std::string good = out.Dir() + "/good.wav";
     WriteTone(good, 0.2, 8000);
@@ -196,7 +81,7 @@ TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
 
     double start, end, after;
     {
-        SoundSDL sound("Zorvek test");
+        TypeParam sound("Zorvek test");
         ASSERT_TRUE(sound.CanPlaySounds());
         start = out.Mark();
         for (const std::string& path : bad) {
@@ -215,9 +100,9 @@ TEST(SoundSDLEffects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
 }
 
 // Pipes named like a sound or a tune: the reader would wait for a writer.
-TEST(SoundSDLPipes, AreRefusedAtOnce) {
+TYPED_TEST(Effects, PipesAreRefusedAtOnce) {
     DiskOutput out;
-    SoundSDL sound("Zorvek test");
+    TypeParam sound("Zorvek test");
     ASSERT_TRUE(sound.CanPlaySounds());
     ExpectFifoRefusedPromptly(out.Dir() + "/pipe.wav", [&] {
         sound.PlayWave(out.Dir() + "/pipe.wav");
@@ -229,13 +114,13 @@ TEST(SoundSDLPipes, AreRefusedAtOnce) {
     });
 }
 
-TEST(SoundSDLEffects, AWaveReplacedOnDiskIsReloaded) {
+TYPED_TEST(Effects, AWaveReplacedOnDiskIsReloaded) {
     DiskOutput out;
     std::string path = out.Dir() + "/Select.wav";
     WriteTone(path, 0.2, 12000);
     double first, end;
     {
-        SoundSDL sound("Zorvek test");
+        TypeParam sound("Zorvek test");
         ASSERT_TRUE(sound.CanPlaySounds());
         sound.PlayWave(path);
         out.Play(0.25);
@@ -247,6 +132,34 @@ TEST(SoundSDLEffects, AWaveReplacedOnDiskIsReloaded) {
     }
     out.Load();
     EXPECT_LT(out.Rms(first + kSlack / 2, end), kSilence) << "the old sound came from the cache";
+}
+
+// Effects come in any rate, width and channel count a wave file may have;
+// each plays as long as it lasts.
+TYPED_TEST(Effects, OtherRatesAndWidthsPlayForTheirLength) {
+    struct Case {
+        int rate, channels, bits;
+    };
+    for (const Case c : {Case{22050, 2, 8}, Case{48000, 2, 16}, Case{11025, 1, 16}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels, " +
+                     std::to_string(c.bits) + " bits");
+        DiskOutput out;
+        const std::string path = out.Dir() + "/tone.wav";
+        WriteTone(path, 0.4, 12000, c.rate, c.channels, c.bits);
+        double start, end;
+        {
+            TypeParam sound("Zorvek test");
+            ASSERT_TRUE(sound.CanPlaySounds());
+            start = out.Mark();
+            sound.PlayWave(path);
+            out.Play(0.8);
+            end = out.Mark();
+        }
+        out.Load();
+        // The first buffers may go out before the effect is queued.
+        EXPECT_GT(out.Rms(start + kSlack, start + 0.35), 2000.0);
+        EXPECT_LT(out.Rms(start + 0.4 + kSlack, end), kSilence) << "it played longer than it lasts";
+    }
 }
 
 class SoundSDLMusic : public ::testing::Test {
@@ -397,7 +310,7 @@ TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {
         GTEST_SKIP() << "no General MIDI soundfont installed";
     }
     DiskOutput out;
-    std::vector<std::string> fallback = SoundSDL::DefaultSoundFonts();
+    std::vector<std::string> fallback = DefaultSoundFonts();
     fallback.insert(fallback.begin(), out.Dir() + "/missing.sf2");
     struct Case {
         std::vector<std::string> fonts;
@@ -417,7 +330,7 @@ TEST(SoundSDLSoundFonts, OnlyASoundFontFileThatExistsEnablesMusic) {
     }
 }
 
-TEST(SoundSDLNoDevice, ReportsItCannotPlayAndEveryOperationIsHarmless) {
+TYPED_TEST(Effects, WithoutADeviceReportsItCannotPlayAndEveryOperationIsHarmless) {
     DiskOutput fixtures;
     std::string wave = fixtures.Dir() + "/tone.wav";
     WriteTone(wave, 0.1, 8000);
@@ -425,7 +338,7 @@ TEST(SoundSDLNoDevice, ReportsItCannotPlayAndEveryOperationIsHarmless) {
     for (const char* driver : {"dummy", "zorvek-no-such-driver"}) {
         SCOPED_TRACE(driver);
         setenv("SDL_AUDIODRIVER", driver, 1);
-        SoundSDL sound("Zorvek test");
+        TypeParam sound("Zorvek test");
         EXPECT_FALSE(sound.CanPlaySounds());
         EXPECT_FALSE(sound.CanPlayMusic());
         sound.PlayWave(wave);
