@@ -59,6 +59,10 @@ void StopSdlAudio() {
 SDL_RWops* OpenSoundFile(const std::string& path, struct stat& info) {
     const int fd = OpenRegularFile(path, &info);
     if (fd < 0) return nullptr;
+    if (info.st_size > kMaxSoundFileBytes) {
+        close(fd);
+        return nullptr;
+    }
     std::FILE* file = fdopen(fd, "rb");
     if (!file) {
         close(fd);

@@ -19,9 +19,14 @@ bool HaveAudioDevice();
 // what it kept (hints, its D-Bus connection).
 void StopSdlAudio();
 
+// Far beyond any sound effect (three minutes of CD sound): a bigger file is
+// not read into memory at all.
+constexpr off_t kMaxSoundFileBytes = off_t{32} << 20;
+
 // Opens a regular file as SDL input that SDL closes. SDL reads the file
 // already opened: opening it again by name could meet a pipe put in its
-// place meanwhile. Null when path is not a readable regular file.
+// place meanwhile. Null when path is not a readable regular file, or one
+// bigger than kMaxSoundFileBytes.
 SDL_RWops* OpenSoundFile(const std::string& path, struct stat& info);
 
 // Whether a file still is what it was when a sound was read from it, as

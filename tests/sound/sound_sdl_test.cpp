@@ -74,9 +74,21 @@ TYPED_TEST(Effects, PathsThatAreNoWavePlayNothingAndBreakNothing) {
     }
     // The RIFF and data sizes still promise the whole tone.
     WriteFile(out.Dir() + "/truncated.wav", goodBytes.substr(0, 60));
+    // A loud wave file well formed but of 40 MiB, too big to be an effect:
+    // it is not read at all.
+    {
+        std::string square;
+        for (int i = 0; i < 100; ++i) square += Le(uint16_t(int16_t(i < 50 ? 12000 : -12000)), 2);
+        const uint32_t bytes = 40u << 20;
+        std::string huge = "RIFF" + Le(36 + bytes, 4) + "WAVE" + "fmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) +
+                           Le(kRate, 4) + Le(kRate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" + Le(bytes, 4);
+        huge.reserve(huge.size() + bytes);
+        while (huge.size() < 44 + bytes) huge += square;
+        WriteFile(out.Dir() + "/huge.wav", huge);
+    }
     const std::vector<std::string> bad = {
         "", out.Dir() + "/missing.wav", out.Dir() + "/text.wav",
-        out.Dir() + "/truncated.wav", out.Dir(),
+        out.Dir() + "/truncated.wav", out.Dir(), out.Dir() + "/huge.wav",
     };
 
     double start, end, after;
