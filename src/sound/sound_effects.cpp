@@ -21,12 +21,12 @@ constexpr Uint32 kMaxEffectBytes = 60u * kFrequency * kOutputChannels * 2;
 // The effect in the device's own format, or nothing when it is no wave file
 // SDL reads, or far too long for an effect.
 bool LoadWave(SDL_RWops* source, std::vector<Uint8>& samples) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV_RW(source, 1, &wave, &data, &length)) return false;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kOutputChannels, kFrequency);
+    const int built = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, kFormat, kOutputChannels, kFrequency);
     const bool fits = built >= 0 && length <= kMaxEffectBytes / static_cast<Uint32>(cvt.len_mult > 0 ? cvt.len_mult : 1);
     if (fits) {
         samples.assign(data, data + length);
