@@ -1,6 +1,5 @@
 #include "sound/sound_loader.h"
 #include "base/paths.h"
-#include "base/regular_file.h"
 #include "sound/sound_fonts.h"
 
 #include <dlfcn.h>
@@ -42,12 +41,6 @@ std::unique_ptr<Sound> LoadModulePlayer(const std::string& path, const std::stri
         }
     }
     return nullptr;
-}
-
-bool HaveSoundFont() {
-    for (const std::string& font : DefaultSoundFonts())
-        if (IsRegularFile(font)) return true;
-    return false;
 }
 
 // Effects play through the small player; the player for music is loaded
@@ -162,5 +155,5 @@ std::unique_ptr<Sound> LoadSoundPlayer(const std::string& folder, const std::str
     auto makeEffects = [effectsModule, appName] { return LoadModulePlayer(effectsModule, appName); };
     auto makeMusic = [musicModule, appName] { return LoadModulePlayer(musicModule, appName); };
     return std::make_unique<ModularSound>(makeEffects, makeMusic,
-                                          ::access(musicModule.c_str(), F_OK) == 0 && HaveSoundFont());
+                                          ::access(musicModule.c_str(), F_OK) == 0 && !FirstSoundFont().empty());
 }

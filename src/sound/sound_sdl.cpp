@@ -220,15 +220,9 @@ SoundSDL::SoundSDL(const std::string& appName, const std::vector<std::string>& s
     state_->deviceOpen = true;
     Mix_AllocateChannels(1);
 
-    // With a soundfont path that does not exist the synthesiser plays
-    // silence without complaint, so only a file that is there counts.
-    for (const std::string& font : soundFonts) {
-        if (IsRegularFile(font)) {
-            state_->midi = Mix_SetSoundFonts(font.c_str()) != 0 &&
-                           (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-            break;
-        }
-    }
+    const std::string font = FirstSoundFont(soundFonts);
+    state_->midi = !font.empty() && Mix_SetSoundFonts(font.c_str()) != 0 &&
+                   (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
 }
 
 SoundSDL::~SoundSDL() {

@@ -151,13 +151,6 @@ private:
     std::vector<int16_t> samples_;
 };
 
-inline bool HaveSoundFont() {
-    for (const std::string& font : DefaultSoundFonts()) {
-        if (fs::is_regular_file(font)) {
-            return true;
-        }
-    }
-    return false;
-}
+inline bool HaveSoundFont() { return !FirstSoundFont().empty(); }
 
 }  // namespace sound_test
