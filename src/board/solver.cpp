@@ -32,8 +32,27 @@ long Luby(int i) {
     }
 }
 
-// The clock and the cancel flag are looked at once per this many positions.
+// The clock and the cancel flag are looked at once per this much work.
 constexpr long kCheckInterval = 256;
+
+// Work is counted in positions: one per position the depth-first search
+// looks at, one per closure of the walk over pairings, and for each trial of
+// Hopeless about what that costs in positions.
+constexpr long kHopelessWork = 32;
+
+// Between two attempts of the depth-first search the walk over pairings
+// (see Walk) gets this many closures: at first about nine tenths of the time,
+// less as the attempts grow. On 4,000 random deals it found most of the deals
+// the depth-first search was slow to clear within 100 ms.
+constexpr long kWalkClosures = 6000;
+// Steps of the walk from one random choice of pairings before it starts
+// afresh; the share of steps that go to a random neighbour; and for how
+// many steps a class just changed is left alone unless changing it back
+// beats the best so far.
+constexpr long kWalkFreshStart = 200;
+constexpr unsigned kWalkNoisePercent = 10;
+constexpr long kWalkTabuSteps = 5;
+
 
 bool HasPlace(const TileRecord& r) { return r.level < kLevels && r.row <= kRows - 2 && r.column <= kColumns - 2; }
 
@@ -168,13 +187,31 @@ struct Solver::Search {
     unsigned sidePass = 0;
     int event[kTileCount];
     std::vector<SolverMove> path;
-    long nodes = 0;
-    long attemptEnd = 0;  // nodes at which the current attempt gives way to the next
+    long nodes = 0;           // work done, see kHopelessWork
+    long nextCheck = 0;       // work at which the clock and the cancel flag are looked at next
+    long attemptEnd = 0;      // work at which the current attempt gives way to the next
     int attempt = 0;
     bool stopped = false;     // out of budget or cancelled
     bool restarting = false;  // the current attempt used up its share
-    Bans rootBans{};  // what Probe found at the root
-    bool rootProbed = false, rootLost = false;
+    // The root after its safe moves (rootPath), and the pairings Probe and
+    // ProbePairs ruled out there; the attempts after the first start from it.
+    TileSet root;
+    std::vector<SolverMove> rootPath;
+    Bans rootBans{};
+    bool rootProbed = false, pairsProbed = false;
+    // The walk over pairings: the pairing of every class of four (see
+    // PairingOf), each tile's partner under them, and where the walk is.
+    std::uint8_t pairing[kFaceClasses] = {};
+    std::uint8_t allowedPairings[kFaceClasses] = {};
+    int partner[kTileCount];
+    int choices[kFaceClasses];  // the classes with more than one pairing allowed
+    int choiceCount = 0;
+    TileSet rootFree, walkLeft;
+    int walkScore = -1;  // tiles left by the current pairings; -1 before the walk starts
+    int walkBest = 0;
+    long walkStep = 0, walkFreshAt = 0;
+    long changedAt[kFaceClasses];
+    bool walkImpossible = false;
     std::uint64_t randomState = 0x2545f4914f6cdd1dULL;
 
     std::uint64_t NextRandom() {
@@ -219,15 +256,22 @@ struct Solver::Search {
         return std::chrono::steady_clock::now().time_since_epoch();
     }
 
-    bool OutOfBudget() {
-        ++nodes;
+    bool OutOfBudget(long work = 1) {
+        nodes += work;
         if (limits.maxNodes > 0 && nodes > limits.maxNodes) stopped = true;
-        if (nodes % kCheckInterval == 1) {
+        if (nodes >= nextCheck) {
+            nextCheck = nodes + kCheckInterval;
             if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) stopped = true;
             if (limits.maxTime.count() > 0 && Now() > deadline) stopped = true;
         }
-        if (attemptEnd > 0 && nodes > attemptEnd) restarting = true;
-        return stopped || restarting;
+        return stopped;
+    }
+
+    // For the depth-first search: out of budget, or the attempt used up its share.
+    bool MustLeave() {
+        if (OutOfBudget()) return true;
+        if (nodes > attemptEnd) restarting = true;
+        return restarting;
     }
 
     // The four tiles of a class can be paired in three ways: 0 is
@@ -546,6 +590,7 @@ struct Solver::Search {
                     if (!(allowed >> p & 1) || (allowed & (allowed - 1)) == 0) continue;
                     Bans trial = bans;
                     trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
+                    if (OutOfBudget(kHopelessWork)) return true;
                     if (!Hopeless(present, trial)) continue;
                     bans[c] |= static_cast<std::uint8_t>(1 << p);
                     changed = true;
@@ -553,6 +598,208 @@ struct Solver::Search {
             }
         }
         return !Hopeless(present, bans);
+    }
+
+    // Probe for two classes at once: pairing p of class c is ruled out when
+    // every pairing still allowed for some other class d, with p, makes the
+    // position hopeless. Only classes d with a tile within two steps of c's
+    // tiles are tried (a step: lying on or beside each other, or one tile's
+    // free rule reading the other); on hard lost deals the farther ones
+    // ruled out nothing the near ones did not. False when the position is
+    // lost outright.
+    bool ProbePairs(const TileSet& present, Bans& bans) {
+        if (!Probe(present, bans)) return false;
+        TileSet link[kTileCount];
+        present.ForEach([&](int t) {
+            link[t] = affects[t] | below[t] | solver.cover_[t];
+            for (int k = 0; k < solver.sideTests_[t]; ++k) link[t] = link[t] | solver.sideNeeds_[t][k];
+        });
+        TileSet near[kFaceClasses];
+        for (int i = 0; i < familyCount; ++i) {
+            const int c = families[i];
+            TileSet reach = present & family[c];
+            for (int step = 0; step < 2; ++step) {
+                TileSet next = reach;
+                reach.ForEach([&](int t) { next = next | link[t]; });
+                reach = next & present;
+            }
+            near[c] = reach;
+        }
+        auto several = [](int allowed) { return (allowed & (allowed - 1)) != 0; };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < familyCount; ++i) {
+                const int c = families[i];
+                if (!QuadOpen(c, present)) continue;
+                for (int p = 0; p < 3; ++p) {
+                    if (!(~bans[c] >> p & 1) || !several(7 & ~bans[c])) continue;
+                    bool ruledOut = false;
+                    for (int j = 0; j < familyCount && !ruledOut; ++j) {
+                        const int d = families[j];
+                        const int allowedD = 7 & ~bans[d];
+                        if (d == c || !QuadOpen(d, present) || !several(allowedD) || !near[c].Intersects(family[d]))
+                            continue;
+                        ruledOut = true;
+                        for (int q = 0; q < 3 && ruledOut; ++q) {
+                            if (!(allowedD >> q & 1)) continue;
+                            Bans trial = bans;
+                            trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
+                            trial[d] = static_cast<std::uint8_t>(7 & ~(1 << q));
+                            if (OutOfBudget(kHopelessWork)) return true;
+                            ruledOut = Hopeless(present, trial);
+                        }
+                    }
+                    if (!ruledOut) continue;
+                    bans[c] |= static_cast<std::uint8_t>(1 << p);
+                    changed = true;
+                    if (!Probe(present, bans)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // With the pairing of every class fixed, a removal never blocks
+    // another pair, so taking each pair as soon as both its tiles are free
+    // clears the board if any order does. Settle does that from the root
+    // and returns the number of tiles it leaves (in left), adding the pairs
+    // it takes to order when given one.
+    int Settle(TileSet& left, std::vector<SolverMove>* order) {
+        TileSet present = root, free = rootFree;
+        int waiting[kTileCount];  // tiles come free, to be looked at
+        int count = 0;
+        free.ForEach([&](int t) { waiting[count++] = t; });
+        while (count > 0) {
+            const int t = waiting[--count];
+            const int u = partner[t];
+            if (!present.Has(t) || !free.Has(u)) continue;
+            present.Remove(t);
+            present.Remove(u);
+            free.Remove(t);
+            free.Remove(u);
+            if (order) order->push_back(SolverMove{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(u)});
+            ((affects[t] | affects[u]) & present).Without(free).ForEach([&](int v) {
+                if (!solver.IsFree(v, present)) return;
+                free.Add(v);
+                waiting[count++] = v;
+            });
+        }
+        left = present;
+        return present.Count();
+    }
+
+    void SetPairing(int c, int p) {
+        pairing[c] = static_cast<std::uint8_t>(p);
+        int q[4];
+        PairingTiles(c, p, q);
+        partner[q[0]] = q[1];
+        partner[q[1]] = q[0];
+        partner[q[2]] = q[3];
+        partner[q[3]] = q[2];
+    }
+
+    // Sets the walk up at the root with the pairings rootBans allows. False
+    // when it cannot run there (a class left with no pairing, or a count of
+    // tiles other than two or four).
+    bool StartWalk() {
+        choiceCount = 0;
+        rootFree = solver.FreeTiles(root);
+        for (int i = 0; i < familyCount; ++i) {
+            const int c = families[i];
+            const TileSet members = root & family[c];
+            allowedPairings[c] = 0;
+            if (members.Count() == 2) {
+                int m[2], n = 0;
+                members.ForEach([&](int t) { m[n++] = t; });
+                partner[m[0]] = m[1];
+                partner[m[1]] = m[0];
+                continue;
+            }
+            if (members.Empty()) continue;
+            const int allowed = 7 & ~rootBans[c];
+            if (!QuadOpen(c, root) || allowed == 0) return false;
+            allowedPairings[c] = static_cast<std::uint8_t>(allowed);
+            if ((allowed & (allowed - 1)) != 0) choices[choiceCount++] = c;
+        }
+        FreshWalk();
+        return true;
+    }
+
+    // A random allowed pairing for every class of four.
+    void FreshWalk() {
+        for (int i = 0; i < familyCount; ++i) {
+            const int c = families[i];
+            if (allowedPairings[c] == 0) continue;
+            int options[3], n = 0;
+            for (int p = 0; p < 3; ++p)
+                if (allowedPairings[c] >> p & 1) options[n++] = p;
+            SetPairing(c, options[NextRandom() % n]);
+        }
+        std::fill(changedAt, changedAt + kFaceClasses, -kWalkTabuSteps);
+        walkScore = walkBest = Settle(walkLeft, nullptr);
+        walkFreshAt = walkStep + kWalkFreshStart;
+    }
+
+    // A local search over pairings, for finding a way through a deal that
+    // the depth-first search is slow to clear: each step changes the
+    // pairing of one class that still has tiles left, to the change that
+    // leaves the fewest tiles (ties drawn at random), or now and then to a
+    // random one; a class just changed waits a few steps. Runs for about
+    // the given number of closures and goes on where it stopped at the next
+    // call. True, with path set, once a choice of pairings clears the board.
+    bool Walk(long closures) {
+        if (walkImpossible) return false;
+        if (walkScore < 0 && !StartWalk()) {
+            walkImpossible = true;
+            return false;
+        }
+        const long until = nodes + closures;
+        while (walkScore > 0 && nodes < until) {
+            if (walkStep >= walkFreshAt) FreshWalk();
+            const long step = walkStep++;
+            struct Change {
+                int c, p;
+            };
+            Change changes[kFaceClasses * 2], best{-1, -1};
+            int changeCount = 0, bestLeft = kTileCount + 1, ties = 0;
+            for (int i = 0; i < choiceCount; ++i) {
+                const int c = choices[i];
+                if (!walkLeft.Intersects(family[c])) continue;
+                const int current = pairing[c];
+                for (int p = 0; p < 3; ++p) {
+                    if (p == current || !(allowedPairings[c] >> p & 1)) continue;
+                    changes[changeCount++] = Change{c, p};
+                    if (OutOfBudget()) return false;
+                    SetPairing(c, p);
+                    TileSet left;
+                    const int leftCount = Settle(left, nullptr);
+                    SetPairing(c, current);
+                    if (step - changedAt[c] < kWalkTabuSteps && leftCount >= walkBest) continue;
+                    if (leftCount < bestLeft) {
+                        bestLeft = leftCount;
+                        best = Change{c, p};
+                        ties = 1;
+                    } else if (leftCount == bestLeft && NextRandom() % ++ties == 0) {
+                        best = Change{c, p};
+                    }
+                }
+            }
+            if (changeCount == 0) {
+                // Every class with tiles left has a single pairing: no
+                // choice of pairings clears the board.
+                walkImpossible = true;
+                return false;
+            }
+            if (best.c < 0 || NextRandom() % 100 < kWalkNoisePercent) best = changes[NextRandom() % changeCount];
+            SetPairing(best.c, best.p);
+            changedAt[best.c] = step;
+            walkScore = Settle(walkLeft, nullptr);
+            walkBest = std::min(walkBest, walkScore);
+        }
+        if (walkScore != 0) return false;
+        path = rootPath;
+        Settle(walkLeft, &path);
+        return true;
     }
 
     // Depth-first: the safe moves, then every removable pair in turn. A
@@ -574,17 +821,10 @@ struct Solver::Search {
         for (;;) {
             if (!TakeSafeMoves(present, free, bans)) return fail();
             if (present.Empty()) return true;
-            if (OutOfBudget()) return false;
+            if (MustLeave()) return false;
             if (dead.Contains(present)) return fail();
-            if (atRoot && attempt > 0) {
-                // Worth its cost only on a deal the first attempt could not
-                // clear; the root is the same in every attempt.
-                if (!rootProbed) {
-                    rootLost = !Probe(present, rootBans);
-                    rootProbed = true;
-                }
+            if (atRoot && rootProbed) {
                 atRoot = false;
-                if (rootLost) return fail();
                 for (int c = 0; c < kFaceClasses; ++c) bans[c] |= rootBans[c];
                 const TileSet probed = present;
                 if (!TakeSafeMoves(present, free, bans)) return fail();
@@ -663,26 +903,49 @@ SolverResult Solver::Solve(const SolverLimits& limits) {
     SolverResult result;
     if (!readable_) return result;
     auto search = std::make_unique<Search>(*this, limits);
+    auto verdict = [&](SolverVerdict v) {
+        result.verdict = v;
+        result.nodes = search->nodes;
+        if (v == SolverVerdict::Winnable) result.moves = std::move(search->path);
+        return result;
+    };
     // A depth-first search that takes a wrong turn early can spend ages
     // below it, so it starts over now and then with other tie-breaks and
-    // by the Luby schedule more room. What it proved lost stays in the table, and an attempt
-    // that finishes within its room without a way through is the proof.
+    // by the Luby schedule more room. What it proved lost stays in the
+    // table, and an attempt that finishes within its room without a way
+    // through is the proof. A deal the first attempt does not decide is
+    // worth more: the root is probed, and between attempts the walk over
+    // pairings looks for a way through.
     for (int attempt = 1;; ++attempt) {
+        if (attempt > 1) {
+            if (!search->rootProbed) {
+                search->root = present_;
+                TileSet free = FreeTiles(present_);
+                search->path.clear();
+                const bool lost = !search->TakeSafeMoves(search->root, free, Search::Bans{}) ||
+                                  !search->Probe(search->root, search->rootBans);
+                search->rootPath = search->path;
+                search->rootProbed = true;
+                if (search->stopped) return verdict(SolverVerdict::Unknown);
+                if (lost) return verdict(SolverVerdict::Lost);
+            }
+            if (!search->pairsProbed && search->nodes >= limits.pairProbeWork) {
+                search->pairsProbed = true;
+                const bool lost = !search->ProbePairs(search->root, search->rootBans);
+                if (search->stopped) return verdict(SolverVerdict::Unknown);
+                if (lost) return verdict(SolverVerdict::Lost);
+                search->walkScore = -1;  // starts again with what is ruled out now
+            }
+            if (search->Walk(kWalkClosures)) return verdict(SolverVerdict::Winnable);
+            if (search->stopped) return verdict(SolverVerdict::Unknown);
+        }
         search->attemptEnd = search->nodes + std::max(1L, limits.firstAttemptNodes) * Luby(attempt);
         search->restarting = false;
         search->path.clear();
         const bool clears = search->Clears(present_, FreeTiles(present_), Search::Bans{}, true);
-        result.nodes = search->nodes;
-        if (clears) {
-            result.verdict = SolverVerdict::Winnable;
-            result.moves = std::move(search->path);
-            return result;
-        }
-        if (search->stopped) return result;
-        if (!search->restarting) {
-            result.verdict = SolverVerdict::Lost;
-            return result;
-        }
+        if (clears) return verdict(SolverVerdict::Winnable);
+        if (search->stopped) return verdict(SolverVerdict::Unknown);
+        if (!search->restarting) return verdict(SolverVerdict::Lost);
         ++search->attempt;
     }
 }

@@ -30,6 +30,9 @@ struct SolverLimits {
     // 100, 200, 400 and 1000, 400 decided the most random deals within
     // 100 ms on two samples of 2,000.
     long firstAttemptNodes = 400;
+    // Work after which pairs of classes are probed at the root (see Solve);
+    // a test makes it 0 to probe them on every deal past its first attempt.
+    long pairProbeWork = 60000;
 };
 
 struct SolverResult {

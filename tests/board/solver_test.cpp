@@ -205,9 +205,11 @@ TEST(Solver, VerdictEqualsExhaustiveSearchOnSmallHeaps) {
 
             // These heaps rarely keep the search past its first attempt;
             // a first attempt of one position sends it through the
-            // restarts and what they add at once.
+            // restarts and what they add at once: the probes at the root
+            // and the walk over pairings.
             SolverLimits restarting;
             restarting.firstAttemptNodes = 1;
+            restarting.pairProbeWork = 0;
             const SolverResult results[2] = {Solver(*board).Solve({}), Solver(*board).Solve(restarting)};
             ASSERT_NE(results[0].verdict, SolverVerdict::Unknown);
             ASSERT_NE(results[1].verdict, SolverVerdict::Unknown);
