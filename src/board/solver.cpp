@@ -53,7 +53,6 @@ constexpr long kWalkFreshStart = 200;
 constexpr unsigned kWalkNoisePercent = 10;
 constexpr long kWalkTabuSteps = 5;
 
-
 bool HasPlace(const TileRecord& r) { return r.level < kLevels && r.row <= kRows - 2 && r.column <= kColumns - 2; }
 
 }  // namespace
@@ -604,9 +603,9 @@ struct Solver::Search {
     // every pairing still allowed for some other class d, with p, makes the
     // position hopeless. Only classes d with a tile within two steps of c's
     // tiles are tried (a step: lying on or beside each other, or one tile's
-    // free rule reading the other); on hard lost deals the farther ones
-    // ruled out nothing the near ones did not. False when the position is
-    // lost outright.
+    // free rule reading the other): on twenty-two hard lost deals, trying
+    // every class decided no deal more, at twice the cost. False when the
+    // position is lost outright.
     bool ProbePairs(const TileSet& present, Bans& bans) {
         if (!Probe(present, bans)) return false;
         TileSet link[kTileCount];
