@@ -28,7 +28,8 @@ struct SolverLimits {
     // Positions the first attempt may visit before the search starts over
     // (see Solve); a test makes it small to reach the restarts at once. Of
     // 100, 200, 400 and 1000, 400 decided the most random deals within
-    // 100 ms on two samples of 2,000.
+    // 100 ms on two samples of 2,000. Since the walk over pairings came in,
+    // 200, 400 and 800 decide as many within the noise (on 4,000 deals).
     long firstAttemptNodes = 400;
     // Work after which pairs of classes are probed at the root (see Solve);
     // a test makes it 0 to probe them on every deal past its first attempt.
