@@ -575,28 +575,42 @@ struct Solver::Search {
         return false;
     }
 
-    // Rules out every pairing of a class of four under which Hopeless finds
-    // the position lost, until nothing changes. False when the position is
-    // lost outright.
-    bool Probe(const TileSet& present, Bans& bans) {
-        for (bool changed = true; changed;) {
+    // Goes over every pairing of every class of four still whole, while it
+    // has another one allowed, and rules it out where ruledOut(c, p) says
+    // so, until nothing changes. After each one ruled out, afterBan may
+    // look at the position again: false from it (lost) ends the round.
+    template <class RuledOut, class AfterBan>
+    bool RuleOutPairings(const TileSet& present, Bans& bans, RuledOut ruledOut, AfterBan afterBan) {
+        for (bool changed = true; changed && !stopped;) {
             changed = false;
-            for (int i = 0; i < familyCount; ++i) {
+            for (int i = 0; i < familyCount && !stopped; ++i) {
                 const int c = families[i];
                 if (!QuadOpen(c, present)) continue;
-                for (int p = 0; p < 3; ++p) {
+                for (int p = 0; p < 3 && !stopped; ++p) {
                     const int allowed = 7 & ~bans[c];
-                    if (!(allowed >> p & 1) || (allowed & (allowed - 1)) == 0) continue;
-                    Bans trial = bans;
-                    trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
-                    if (OutOfBudget(kHopelessWork)) return true;
-                    if (!Hopeless(present, trial)) continue;
+                    if (!(allowed >> p & 1) || (allowed & (allowed - 1)) == 0 || !ruledOut(c, p)) continue;
                     bans[c] |= static_cast<std::uint8_t>(1 << p);
                     changed = true;
+                    if (!afterBan()) return false;
                 }
             }
         }
-        return !Hopeless(present, bans);
+        return true;
+    }
+
+    // Rules out every pairing of a class of four under which Hopeless finds
+    // the position lost, until nothing changes. False when the position is
+    // lost outright; true when the budget ran out first.
+    bool Probe(const TileSet& present, Bans& bans) {
+        RuleOutPairings(
+            present, bans,
+            [&](int c, int p) {
+                Bans trial = bans;
+                trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
+                return !OutOfBudget(kHopelessWork) && Hopeless(present, trial);
+            },
+            [] { return true; });
+        return stopped || !Hopeless(present, bans);
     }
 
     // Probe for two classes at once: pairing p of class c is ruled out when
@@ -624,38 +638,28 @@ struct Solver::Search {
             }
             near[c] = reach;
         }
-        auto several = [](int allowed) { return (allowed & (allowed - 1)) != 0; };
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int i = 0; i < familyCount; ++i) {
-                const int c = families[i];
-                if (!QuadOpen(c, present)) continue;
-                for (int p = 0; p < 3; ++p) {
-                    if (!(~bans[c] >> p & 1) || !several(7 & ~bans[c])) continue;
-                    bool ruledOut = false;
-                    for (int j = 0; j < familyCount && !ruledOut; ++j) {
-                        const int d = families[j];
-                        const int allowedD = 7 & ~bans[d];
-                        if (d == c || !QuadOpen(d, present) || !several(allowedD) || !near[c].Intersects(family[d]))
-                            continue;
-                        ruledOut = true;
-                        for (int q = 0; q < 3 && ruledOut; ++q) {
-                            if (!(allowedD >> q & 1)) continue;
-                            Bans trial = bans;
-                            trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
-                            trial[d] = static_cast<std::uint8_t>(7 & ~(1 << q));
-                            if (OutOfBudget(kHopelessWork)) return true;
-                            ruledOut = Hopeless(present, trial);
-                        }
+        return RuleOutPairings(
+            present, bans,
+            [&](int c, int p) {
+                for (int j = 0; j < familyCount; ++j) {
+                    const int d = families[j];
+                    const int allowedD = 7 & ~bans[d];
+                    if (d == c || !QuadOpen(d, present) || (allowedD & (allowedD - 1)) == 0 ||
+                        !near[c].Intersects(family[d]))
+                        continue;
+                    bool all = true;
+                    for (int q = 0; q < 3 && all; ++q) {
+                        if (!(allowedD >> q & 1)) continue;
+                        Bans trial = bans;
+                        trial[c] = static_cast<std::uint8_t>(7 & ~(1 << p));
+                        trial[d] = static_cast<std::uint8_t>(7 & ~(1 << q));
+                        all = !OutOfBudget(kHopelessWork) && Hopeless(present, trial);
                     }
-                    if (!ruledOut) continue;
-                    bans[c] |= static_cast<std::uint8_t>(1 << p);
-                    changed = true;
-                    if (!Probe(present, bans)) return false;
+                    if (all) return true;
                 }
-            }
-        }
-        return true;
+                return false;
+            },
+            [&] { return Probe(present, bans); });
     }
 
     // With the pairing of every class fixed, a removal never blocks
