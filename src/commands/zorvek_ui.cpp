@@ -332,6 +332,7 @@ bool ZorvekUI::ReplaceUnreadableTileSet(const std::string& fallback) {
 
 #if !defined(ZORVEK_3D)
 void ZorvekUI::TakePictures(ImagePreload& images, bool painting) {
+    picturesPending = false;
     if (!images.Pending()) return;
     const bool tiles = images.HandTo(*this);
     if (!painting) {

@@ -56,11 +56,21 @@ void WindowLink::UpdateFrame() {
 }
 
 void WindowLink::CreateCursor(int k, wxStockCursor stock) {
-    if (frame_ && (k == kArrowCursor || k == kBusyCursor)) cursors_[k] = wxCursor(stock);
+    if (frame_ && (k == kArrowCursor || k == kBusyCursor)) {
+        cursorStocks_[k] = stock;
+        cursors_[k] = wxNullCursor;
+    }
 }
 
+// A cursor is read from the theme when it is first shown, not at start-up:
+// until then the window shows the arrow the desktop gives it.
 void WindowLink::SetCursor(int k) {
-    if (frame_ && (k == kArrowCursor || k == kBusyCursor)) frame_->SetCursor(cursors_[k]);
+    if (!frame_ || (k != kArrowCursor && k != kBusyCursor)) return;
+    if (!cursors_[k].IsOk()) {
+        if (cursorStocks_[k] == wxCURSOR_NONE || (k == kArrowCursor && !frame_->GetCursor().IsOk())) return;
+        cursors_[k] = wxCursor(cursorStocks_[k]);
+    }
+    frame_->SetCursor(cursors_[k]);
 }
 
 void WindowLink::ProcessCommand(int id) {
@@ -239,6 +249,7 @@ void WindowLink::Shutdown(bool editorActive) {
     delete editorMenu_;
     editorMenu_ = nullptr;
     cursors_[kArrowCursor] = cursors_[kBusyCursor] = wxNullCursor;
+    cursorStocks_[kArrowCursor] = cursorStocks_[kBusyCursor] = wxCURSOR_NONE;
     attached_ = nullptr;
     frame_ = nullptr;
 }

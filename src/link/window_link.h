@@ -134,7 +134,8 @@ private:
     wxMenu* slots_[kMenuSlots] = {};
     wxMenuBar* editorBar_ = nullptr;
     wxMenu* editorMenu_ = nullptr;
-    wxCursor cursors_[2];
+    wxCursor cursors_[2];  // made on first use
+    wxStockCursor cursorStocks_[2] = {wxCURSOR_NONE, wxCURSOR_NONE};
     std::vector<wxMenuBar*> retiredMainBars_;
     std::vector<wxMenuBar*> retiredEditorBars_;
 

@@ -169,6 +169,7 @@ MyFrame::MyFrame(const wxString& title) {
     // as soon as they are there: the tile set from now, the background once
     // the bars are made.
     auto images = std::make_shared<ImagePreload>();
+    zorvek.picturesPending = true;
     images->KeepPicturesIn(DataFolders::PlayerCacheFolder());
     images->ReadTileSet(zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile));
 #endif

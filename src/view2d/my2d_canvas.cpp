@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/menuitem.h>
 
+#include "view2d/x11_picture.h"
 #include "view2d/zorvek2d.h"
 
 wxIMPLEMENT_CLASS(My2DCanvas, wxPanel);
@@ -70,11 +71,11 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
     if (!cr || buffer.BytesPerPixel() != 3) return false;
     const double scale = game_.contentScale > 0 ? game_.contentScale : 1.0;
 
-    // Only what this paint shows is converted (GTK clips the paint to it),
-    // straight into a picture made to suit the window's own surface: on X
-    // that is memory the display server reads itself, so the picture is
-    // not copied once more on its way. It goes as soon as the paint is
-    // done: no second copy of the whole board stays with the canvas.
+    // Only what this paint shows is converted (GTK clips the paint to it).
+    // On X11 it goes to the server strip by strip (see PutOnX11); elsewhere
+    // it is converted straight into a picture made to suit the window's own
+    // surface, which goes as soon as the paint is done. Either way no
+    // second copy of the whole board stays with the canvas.
     const wxRect box = GetUpdateRegion().GetBox();
     const int left = std::clamp(static_cast<int>(box.x * scale), 0, buffer.Width());
     const int top = std::clamp(static_cast<int>(box.y * scale), 0, buffer.Height());
@@ -82,6 +83,7 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
     const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * scale)), top, buffer.Height());
     if (right == left || bottom == top) return true;
     const int width = right - left, height = bottom - top;
+    if (PutOnX11(cr, buffer, PixelRect{left, top, width, height}, scale, strip_)) return true;
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         cairo_surface_create_similar_image(cairo_get_target(cr), CAIRO_FORMAT_RGB24, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -62,6 +63,8 @@ private:
         void operator()(_cairo_surface* surface) const;
     };
     Zorvek2D& game_;
+    // Where an X11 paint converts the picture, strip by strip.
+    std::vector<std::uint32_t> strip_;
     // Lets the full-size pictures go once the canvas has kept one size for
     // a moment: a window being resized needs them at every step.
     wxTimer releaseTimer_;

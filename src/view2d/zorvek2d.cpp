@@ -161,7 +161,8 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
     if (width == canvasWidth && height == canvasHeight) return;
     canvasWidth = width;
     canvasHeight = height;
-    backBuffer.Create(width, height, 3);  // stays empty for a size of 0
+    // Every pixel is composed before it is shown. Stays empty for a size of 0.
+    backBuffer.CreateUnfilled(width, height, 3);
     ScaleBackground();
     RebuildSprites();
     DrawBoard();
@@ -269,7 +270,7 @@ void Zorvek2D::CopySpriteSettings() {
 }
 
 bool Zorvek2D::DrawBoard() {
-    if (!backBuffer.HasPixels()) return false;
+    if (!backBuffer.HasPixels() || picturesPending) return false;
 
     if (!backgroundFile.empty() && scaledBackground.HasPixels() &&
         scaledBackground.Size() == backBuffer.Size()) {

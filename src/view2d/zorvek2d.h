@@ -74,6 +74,11 @@ public:
     // at the screen's own resolution.
     double contentScale = 1.0;
 
+    // Set while the window's first pictures are still being read: the board
+    // is composed once, when they are there, and not before with the
+    // background colour alone.
+    bool picturesPending = false;
+
     PixelImage backBuffer;        // RGB, the canvas size; empty before the first resize
     PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
     PixelImage loadedBackground;  // as read from its file; see ReleaseFullPictures

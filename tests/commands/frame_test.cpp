@@ -20,6 +20,7 @@
 #include <wx/toolbar.h>
 
 #include "game_window.h"
+#include "screen_grab.h"
 #include "shell/my_app.h"
 #include "link/command_ids.h"
 #include "view2d/image_preload.h"
@@ -188,6 +189,10 @@ TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
     ASSERT_TRUE(filter.checked);
     EXPECT_TRUE(filter.tiles);
     EXPECT_TRUE(filter.background);
+    // The screen shows the back buffer pixel for pixel, and so it does
+    // after a part of the window was covered and painted again.
+    EXPECT_EQ(PixelsUnlikeTheBackBuffer(window.Canvas()), 0);
+    EXPECT_EQ(PixelsUnlikeTheBackBufferAfterUncovering(window.Canvas()), 0);
 
     // The readers made the sprites for the canvas the window got: the view
     // making them itself gives the very same ones.

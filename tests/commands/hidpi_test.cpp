@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +12,7 @@
 #include <wx/display.h>
 
 #include "game_window.h"
+#include "screen_grab.h"
 #include "shell/my_app.h"
 
 namespace {
@@ -28,26 +26,6 @@ std::string Setting(const std::string& path, const std::string& key) {
             return line.substr(line.find_first_not_of(' ', line.find('=') + 1));
     return {};
 }
-
-// Physical pixels of the X screen, from (x, y), as the display shows them.
-struct ScreenGrab {
-    ScreenGrab(int x, int y, int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (display != nullptr)
-            image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
-    }
-    ~ScreenGrab() {
-        if (image != nullptr) XDestroyImage(image);
-        if (display != nullptr) XCloseDisplay(display);
-    }
-    PixelRgba At(int x, int y) const {
-        const unsigned long p = XGetPixel(image, x, y);
-        return PixelRgba{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                         static_cast<std::uint8_t>(p), 255};
-    }
-    Display* display = nullptr;
-    XImage* image = nullptr;
-};
 
 }  // namespace
 
@@ -66,15 +44,9 @@ TEST(HiDpi, TheBoardIsComposedAtThePhysicalPixelsAndShownOneToOne) {
 
     // Every physical pixel of the canvas is the back buffer's, not a
     // stretched copy of a buffer of half the size.
-    const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
-    const int width = zorvek.backBuffer.Width(), height = zorvek.backBuffer.Height();
-    const ScreenGrab screen(2 * origin.x, 2 * origin.y, width, height);
-    ASSERT_NE(screen.image, nullptr);
-    int differing = 0;
-    for (int y = 0; y < height; y += 3)
-        for (int x = 0; x < width; x += 3)
-            if (!(screen.At(x, y) == zorvek.backBuffer.GetPixel(x, y))) ++differing;
-    EXPECT_EQ(differing, 0) << "of " << (width / 3) * (height / 3) << " pixels";
+    EXPECT_EQ(PixelsUnlikeTheBackBuffer(canvas), 0);
+    // So is a part of it painted again after it was covered.
+    EXPECT_EQ(PixelsUnlikeTheBackBufferAfterUncovering(canvas), 0);
 
     // A click in the middle of a free tile's face selects that tile.
     zorvek.board.FindPairs(false);

@@ -77,6 +77,11 @@ TEST_F(WindowLinkTest, FrameOperations) {
         link.SetCursor(k);
     }
     EXPECT_TRUE(frame->GetCursor().IsOk());
+    // The arrow comes back after the busy cursor.
+    const wxCursor busy = frame->GetCursor();
+    link.SetCursor(0);
+    EXPECT_TRUE(frame->GetCursor().IsOk());
+    EXPECT_FALSE(frame->GetCursor().IsSameAs(busy));
 }
 
 TEST_F(WindowLinkTest, CommandsActAsMenuChoices) {

@@ -1,0 +1,94 @@
+#include "view2d/x11_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A strip of this many bytes, at most, goes in one request: far below the
+// smallest request limit a server may have (256 KiB).
+constexpr int kStripBytes = 128 << 10;
+
+// A drawable whose pixels are 0xAARRGGBB words, as the RGB visuals of
+// every current X server are.
+bool TakesRgbWords(Visual* visual, int depth) {
+    return visual && (depth == 24 || depth == 32) && visual->red_mask == 0xff0000 &&
+           visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+}
+
+}  // namespace
+
+bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, double scale,
+              std::vector<std::uint32_t>& strip) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) return false;
+    if (picture.BytesPerPixel() != 3 || box.width <= 0 || box.height <= 0 || box.x < 0 || box.y < 0 ||
+        box.x + box.width > picture.Width() || box.y + box.height > picture.Height())
+        return false;
+    Display* display = cairo_xlib_surface_get_display(target);
+    Visual* visual = cairo_xlib_surface_get_visual(target);
+    const int depth = cairo_xlib_surface_get_depth(target);
+    if (!display || !TakesRgbWords(visual, depth)) return false;
+
+    // Where the rectangle's corner lands on the drawable: the context's
+    // translation, then the surface's own scale and offset (a paint of part
+    // of a window draws on a buffer the size of that part).
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || scaleX != scale || scaleY != scale)
+        return false;
+    double x = box.x / scale, y = box.y / scale;
+    cairo_user_to_device(cr, &x, &y);
+    const int left = static_cast<int>(std::lround(x * scaleX + offsetX));
+    const int top = static_cast<int>(std::lround(y * scaleY + offsetY));
+
+    const int rowsPerStrip = std::clamp(kStripBytes / (4 * box.width), 1, box.height);
+    strip.resize(static_cast<std::size_t>(rowsPerStrip) * box.width);
+    // Whatever cairo still holds for the drawable goes first.
+    cairo_surface_flush(target);
+    const Drawable drawable = cairo_xlib_surface_get_drawable(target);
+    GC gc = XCreateGC(display, drawable, 0, nullptr);
+    if (!gc) return false;
+    // The words are in this machine's order; Xlib turns them round for a
+    // server of the other order.
+    const std::uint32_t one = 1;
+    const int wordOrder = *reinterpret_cast<const std::uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
+    bool shown = true;
+    for (int done = 0; done < box.height && shown; done += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, box.height - done);
+        // The image only points at the strip; Xlib copies it into the
+        // request before XPutImage returns.
+        XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(strip.data()), static_cast<unsigned>(box.width),
+                                     static_cast<unsigned>(rows), 32, 4 * box.width);
+        // Only the first strip can fail: the others are the same shape.
+        shown = image && image->bits_per_pixel == 32;
+        if (shown) {
+            image->byte_order = wordOrder;
+            std::uint32_t* to = strip.data();
+            for (int y = box.y + done; y < box.y + done + rows; ++y) {
+                const std::uint8_t* from = picture.Row(y) + 3 * box.x;
+                for (int i = 0; i < box.width; ++i, from += 3)
+                    *to++ = 0xff000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
+            }
+            XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
+                      static_cast<unsigned>(rows));
+        }
+        if (image) {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+    }
+    XFreeGC(display, gc);
+    cairo_surface_mark_dirty(target);
+    return shown;
+}
