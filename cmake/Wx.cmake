@@ -1,6 +1,6 @@
 # wxWidgets as an INTERFACE target, so that only the targets that link it
 # see its flags. board and the pixel code of images never do.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base html net xml)
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base html xml)
 set(OpenGL_GL_PREFERENCE LEGACY)
 find_package(OpenGL REQUIRED)
 

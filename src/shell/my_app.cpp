@@ -7,7 +7,6 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
-#include <wx/socket.h>
 
 #include "shell/my_frame.h"
 #if defined(ZORVEK_3D)
@@ -36,9 +35,6 @@ bool MyApp::OnInit() {
     wxImage::AddHandler(new wxICOHandler);
     // Help books are zip files read by path.
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    // Must happen on the main thread before a download thread opens a socket;
-    // a failure here shows up later as a failed update check.
-    wxSocketBase::Initialize();
 
 #if defined(ZORVEK_3D)
     // A window that can never show the board helps nobody: say why and stop.

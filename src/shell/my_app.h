@@ -2,10 +2,6 @@
 
 // The application: builds the game up in OnInit (the frame's constructor
 // does most of it) and takes it down in OnExit.
-//
-// The toolkit's sockets need no table of GUI functions from our traits: the
-// download worker uses blocking sockets on its own thread, and wxWidgets 3.2
-// has no such table to override anyway.
 
 #include <wx/app.h>
 
