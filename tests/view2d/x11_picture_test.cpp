@@ -1,5 +1,5 @@
 // The 2D canvas's picture sent straight to the X server lands exactly where
-// cairo itself would draw it: through the context's translation and the
+// cairo itself would draw it (on an image of the same size and settings): through the context's translation and the
 // target's scale and offset (a paint of part of a window may draw on a
 // buffer the size of that part, offset to it).
 
@@ -99,6 +99,30 @@ void DrawWithCairo(cairo_t* cr, const PixelImage& picture, const PixelRect& box,
     cairo_surface_destroy(image);
 }
 
+// What cairo draws of the box on a black image of the given size with the
+// case's scale, offset and translation: the same placement as on a pixmap.
+std::vector<unsigned long> DrawnByCairo(const PixelImage& picture, const Case& c, int width, int height) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_set_device_scale(target, c.scale, c.scale);
+    cairo_surface_set_device_offset(target, c.offsetX, c.offsetY);
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, c.translateX, c.translateY);
+    DrawWithCairo(cr, picture, c.box, c.scale);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    std::vector<unsigned long> pixels;
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, data + y * stride + 4 * x, 4);
+            pixels.push_back(word & 0xffffff);
+        }
+    cairo_surface_destroy(target);
+    return pixels;
+}
+
 }  // namespace
 
 TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
@@ -116,12 +140,11 @@ TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", offset " << c.offsetX << "," << c.offsetY
                                         << ", box " << c.box.x << "," << c.box.y << " " << c.box.width << "x"
                                         << c.box.height);
-        const X11Target sent(display, 700, 480, c), drawn(display, 700, 480, c);
+        const X11Target sent(display, 700, 480, c);
         ASSERT_TRUE(PutOnX11(sent.Context(), picture, c.box, c.scale, strip));
-        DrawWithCairo(drawn.Context(), picture, c.box, c.scale);
-        const std::vector<unsigned long> expected = drawn.Pixels();
-        ASSERT_FALSE(expected.empty());
-        EXPECT_TRUE(sent.Pixels() == expected);
+        const std::vector<unsigned long> pixels = sent.Pixels();
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == DrawnByCairo(picture, c, 700, 480));
     }
     XCloseDisplay(display);
 }
