@@ -93,12 +93,9 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
     unsigned char* pixels = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     if (!pixels || cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_RGB24) return false;
-    for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* from = buffer.Row(y) + 3 * left;
-        auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride);
-        for (int x = left; x < right; ++x, from += 3)
-            *to++ = std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
-    }
+    for (int y = top; y < bottom; ++y)
+        ToRgbWords(buffer.Row(y) + 3 * left, width,
+                   reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride));
     cairo_surface_mark_dirty(surface.get());
     cairo_surface_set_device_scale(surface.get(), scale, scale);
 

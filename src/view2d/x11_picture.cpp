@@ -24,6 +24,11 @@ bool TakesRgbWords(Visual* visual, int depth) {
 
 }  // namespace
 
+void ToRgbWords(const std::uint8_t* from, int count, std::uint32_t* to) {
+    for (int i = 0; i < count; ++i, from += 3)
+        to[i] = 0xff000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
+}
+
 bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, double scale,
               std::vector<std::uint32_t>& strip) {
     cairo_surface_t* target = cairo_get_target(cr);
@@ -74,12 +79,9 @@ bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, doub
         shown = image && image->bits_per_pixel == 32;
         if (shown) {
             image->byte_order = wordOrder;
-            std::uint32_t* to = strip.data();
-            for (int y = box.y + done; y < box.y + done + rows; ++y) {
-                const std::uint8_t* from = picture.Row(y) + 3 * box.x;
-                for (int i = 0; i < box.width; ++i, from += 3)
-                    *to++ = 0xff000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
-            }
+            for (int row = 0; row < rows; ++row)
+                ToRgbWords(picture.Row(box.y + done + row) + 3 * box.x, box.width,
+                           strip.data() + static_cast<std::size_t>(row) * box.width);
             XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
                       static_cast<unsigned>(rows));
         }

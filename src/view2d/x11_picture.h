@@ -8,6 +8,10 @@
 
 typedef struct _cairo cairo_t;
 
+// Writes `count` RGB pixels as 0xFFRRGGBB words, the pixels of cairo's
+// RGB24 and of the X server's 24- and 32-bit RGB visuals.
+void ToRgbWords(const std::uint8_t* from, int count, std::uint32_t* to);
+
 // Sends the rectangle `box` (physical pixels) of an RGB picture to where
 // that rectangle lies in a paint's cairo context, when the context draws on
 // an X11 drawable of a 24- or 32-bit RGB visual, at `scale` physical pixels
