@@ -292,6 +292,22 @@ bool PixelImage::BlitFaded(const PixelImage& source, int x, int y, int alpha) {
                     std::clamp(alpha, 0, 255));
 }
 
+bool PixelImage::BlitClipped(const PixelImage& source, int x, int y, int alpha) {
+    if (!HasPixels()) return false;
+    // Only the part of the source that lands on this image is copied, so
+    // the rectangles always fit.
+    const long long left = std::max(0LL, -static_cast<long long>(x));
+    const long long top = std::max(0LL, -static_cast<long long>(y));
+    const long long right = std::min(static_cast<long long>(source.Width()), static_cast<long long>(width_) - x);
+    const long long bottom = std::min(static_cast<long long>(source.Height()), static_cast<long long>(height_) - y);
+    if (left >= right || top >= bottom) return true;
+    const PixelRect from{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top)};
+    return BlitRect(*this, source, from, PixelRect{static_cast<int>(x + left), static_cast<int>(y + top), from.width,
+                                                   from.height},
+                    alpha < 0 ? -1 : std::min(alpha, 255));
+}
+
 bool PixelImage::SetAlpha(std::uint8_t value, bool onlyNonZero) {
     if (!HasPixels() || bytesPerPixel_ != 4) {
         return false;

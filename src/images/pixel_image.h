@@ -83,6 +83,10 @@ public:
     // counts as having alpha `alpha` (0-255): a sprite faded as a whole
     // without touching the sprite. Used for the fading of removed tiles.
     bool BlitFaded(const PixelImage& source, int x, int y, int alpha);
+    // Blit(source, x, y) when alpha < 0, else BlitFaded, but a source
+    // larger than this image is clipped like any part lying outside it
+    // instead of refused: a sprite drawn onto a strip of a picture.
+    bool BlitClipped(const PixelImage& source, int x, int y, int alpha = -1);
 
     // Sets the alpha byte of every pixel (of every pixel whose alpha is not 0
     // when onlyNonZero). False for 3-byte or empty images.

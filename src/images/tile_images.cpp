@@ -287,23 +287,33 @@ bool TileImages::DrawTile(PixelImage& destination, int face, int x, int y,
             if (flags[p.flag] != 1 || piece == nullptr || !piece->HasPixels()) {
                 continue;
             }
-            if (!destination.Blit(*piece, p.x, p.y)) {
+            if (!destination.BlitClipped(*piece, p.x, p.y)) {
                 return false;
             }
         }
     }
     const PixelImage* sprite = Face(face);
     if (sprite != nullptr && sprite->HasPixels()) {
-        const bool drawn = alpha < 0 ? destination.Blit(*sprite, x, y)
-                                     : destination.BlitFaded(*sprite, x, y, alpha);
-        if (!drawn) {
+        if (!destination.BlitClipped(*sprite, x, y, alpha)) {
             return false;
         }
     }
-    if (highlight && highlight_ && !destination.Blit(*highlight_, x + d, y)) {
+    if (highlight && highlight_ && !destination.BlitClipped(*highlight_, x + d, y)) {
         return false;
     }
     return true;
+}
+
+int TileImages::DrawnHeight() const {
+    // The lowest pieces lie right below the sprite's face and side.
+    int piece = 0;
+    for (const auto& shadow : shadows_)
+        if (shadow) piece = std::max(piece, shadow->Height());
+    int height = (drawEdges ? std::max(borderSize, 0) : 0) + faceHeight_ + piece;
+    for (const auto& face : faces_)
+        if (face) height = std::max(height, face->Height());
+    if (highlight_) height = std::max(height, highlight_->Height());
+    return height;
 }
 
 const PixelImage* TileImages::Face(int index) const {

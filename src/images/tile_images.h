@@ -135,6 +135,9 @@ public:
     // when a blit fails (no pixels in the destination).
     bool DrawTile(PixelImage& destination, int face, int x, int y, const std::uint8_t* flags,
                   bool shadows, bool highlight, int alpha) const;
+    // How far below its y DrawTile may draw, shadows included: a tile at y
+    // leaves every row from y + DrawnHeight() on as it was.
+    int DrawnHeight() const;
 
     // --- What was built (nullptr: not built yet) ------------------------
     int FaceWidth() const { return faceWidth_; }

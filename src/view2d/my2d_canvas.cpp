@@ -33,7 +33,7 @@ constexpr int kReleaseAfterMs = 1500;
 
 My2DCanvas::My2DCanvas(wxWindow* parent, Zorvek2D& game)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), game_(game) {
-    // Every paint covers the whole window with the back buffer: letting the
+    // Every paint covers the whole window with the board: letting the
     // toolkit clear it first would only make it flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
@@ -47,12 +47,12 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
         const std::function<void()> takePictures = std::move(beforeFirstPaint);
         beforeFirstPaint = nullptr;
         takePictures();
-        game_.DrawBoard();
     }
-    const PixelImage& buffer = game_.backBuffer;
-    if (buffer.HasPixels() && !ShowBackBuffer(dc, buffer)) {
-        // The image only points at the back buffer (static data): no copy,
-        // and wxImage will not free it.
+    if (game_.CanCompose() && !ShowBoard(dc) && game_.DrawBoard()) {
+        // Without cairo the board goes whole, as a bitmap. The image only
+        // points at the picture (static data): no copy, and wxImage will
+        // not free it.
+        const PixelImage& buffer = game_.backBuffer;
         const wxImage image(buffer.Width(), buffer.Height(), const_cast<unsigned char*>(buffer.Pixels()), true);
         // At the canvas's own scale the bitmap covers the window pixel for
         // pixel instead of being stretched.
@@ -65,25 +65,41 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
 
 void My2DCanvas::SurfaceRelease::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 
-bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
+void My2DCanvas::FillStrip(const PixelRect& part, std::uint32_t* words, int stride, int fadeAlpha) {
+    if (band_.Width() != part.width || band_.Height() < part.height) band_.CreateUnfilled(part.width, part.height, 3);
+    if (!band_.HasPixels()) {
+        for (int row = 0; row < part.height; ++row)
+            std::fill_n(words + static_cast<std::ptrdiff_t>(row) * stride, part.width, 0xff000000u);
+        return;
+    }
+    game_.ComposePart(band_, part.x, part.y, fadeAlpha);
+    for (int row = 0; row < part.height; ++row)
+        ToRgbWords(band_.Row(row), part.width, words + static_cast<std::ptrdiff_t>(row) * stride);
+}
+
+bool My2DCanvas::ShowBoard(wxPaintDC& dc) {
     wxGraphicsContext* context = dc.GetGraphicsContext();
     auto* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
-    if (!cr || buffer.BytesPerPixel() != 3) return false;
+    if (!cr) return false;
     const double scale = game_.contentScale > 0 ? game_.contentScale : 1.0;
 
-    // Only what this paint shows is converted (GTK clips the paint to it).
-    // On X11 it goes to the server strip by strip (see PutOnX11); elsewhere
-    // it is converted straight into a picture made to suit the window's own
-    // surface, which goes as soon as the paint is done. Either way no
-    // second copy of the whole board stays with the canvas.
+    // Only what this paint shows is composed (GTK clips the paint to it),
+    // a strip at a time. On X11 each strip goes to the server as it is
+    // made (see PutOnX11); elsewhere the strips fill a picture made to suit
+    // the window's own surface, which goes as soon as the paint is done.
+    // Either way no copy of the whole board stays with the canvas.
     const wxRect box = GetUpdateRegion().GetBox();
-    const int left = std::clamp(static_cast<int>(box.x * scale), 0, buffer.Width());
-    const int top = std::clamp(static_cast<int>(box.y * scale), 0, buffer.Height());
-    const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * scale)), left, buffer.Width());
-    const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * scale)), top, buffer.Height());
+    const int left = std::clamp(static_cast<int>(box.x * scale), 0, game_.canvasWidth);
+    const int top = std::clamp(static_cast<int>(box.y * scale), 0, game_.canvasHeight);
+    const int right = std::clamp(static_cast<int>(std::ceil((box.x + box.width) * scale)), left, game_.canvasWidth);
+    const int bottom = std::clamp(static_cast<int>(std::ceil((box.y + box.height) * scale)), top, game_.canvasHeight);
     if (right == left || bottom == top) return true;
     const int width = right - left, height = bottom - top;
-    if (PutOnX11(cr, buffer, PixelRect{left, top, width, height}, scale, strip_)) return true;
+    const int fadeAlpha = game_.FadeAlphaNow();
+    const StripFill fill = [this, fadeAlpha](const PixelRect& part, std::uint32_t* words, int stride) {
+        FillStrip(part, words, stride, fadeAlpha);
+    };
+    if (PutOnX11(cr, PixelRect{left, top, width, height}, scale, fill, strip_)) return true;
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         cairo_surface_create_similar_image(cairo_get_target(cr), CAIRO_FORMAT_RGB24, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
@@ -93,9 +109,10 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
     unsigned char* pixels = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     if (!pixels || cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_RGB24) return false;
-    for (int y = top; y < bottom; ++y)
-        ToRgbWords(buffer.Row(y) + 3 * left, width,
-                   reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride));
+    const int rowsPerStrip = RowsPerStrip(width, height);
+    for (int y = top; y < bottom; y += rowsPerStrip)
+        fill(PixelRect{left, y, width, std::min(rowsPerStrip, bottom - y)},
+             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride), stride / 4);
     cairo_surface_mark_dirty(surface.get());
     cairo_surface_set_device_scale(surface.get(), scale, scale);
 
@@ -110,10 +127,9 @@ bool My2DCanvas::ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer) {
 
 void My2DCanvas::OnIdle(wxIdleEvent& event) {
     if (game_.effectRunning) {
-        game_.DrawBoard();
         Refresh(false);
         Update();
-        // DrawBoard ends the effect once its time is up; until then keep
+        // The paint ends the effect once its time is up; until then keep
         // the idle events coming.
         event.RequestMore();
     }
@@ -130,16 +146,16 @@ void My2DCanvas::OnSize(wxSizeEvent& event) {
 void My2DCanvas::OnEraseBackground(wxEraseEvent&) {}
 
 void My2DCanvas::OnLeftUp(wxMouseEvent& event) {
-    const wxPoint at = InBackBuffer(event);
+    const wxPoint at = OnBoard(event);
     if (onLeftClick) onLeftClick(at.x, at.y);
 }
 
 void My2DCanvas::OnRightUp(wxMouseEvent& event) {
-    const wxPoint at = InBackBuffer(event);
+    const wxPoint at = OnBoard(event);
     if (onRightClick) onRightClick(at.x, at.y);
 }
 
-wxPoint My2DCanvas::InBackBuffer(const wxMouseEvent& event) const {
+wxPoint My2DCanvas::OnBoard(const wxMouseEvent& event) const {
     const wxPoint origin = GetClientAreaOrigin();
     const double scale = game_.contentScale;
     return wxPoint(static_cast<int>((event.GetX() - origin.x) * scale),

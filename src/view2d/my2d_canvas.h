@@ -1,6 +1,6 @@
 #pragma once
 
-// The window that shows Zorvek2D's back buffer and passes clicks on.
+// The window that shows Zorvek2D's board and passes clicks on.
 //
 // For the frame
 // -------------
@@ -34,7 +34,7 @@ public:
     My2DCanvas(wxWindow* parent, Zorvek2D& game);
 
     // Set by the frame: the command layer's handling of a released button,
-    // in back-buffer pixels (physical pixels of the canvas).
+    // in physical pixels of the canvas.
     std::function<void(int x, int y)> onLeftClick;
     std::function<void(int x, int y)> onRightClick;
     // Set by the frame while the pictures are still being read: the first
@@ -49,21 +49,24 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
-    // Where a mouse event lies in the back buffer, which counts physical
+    // Where a mouse event lies on the board, which counts physical
     // pixels.
-    wxPoint InBackBuffer(const wxMouseEvent& event) const;
+    wxPoint OnBoard(const wxMouseEvent& event) const;
 
-    // Hands the back buffer to the toolkit's cairo context as cairo's 32-bit
-    // RGB, converting only the part this paint shows: no bitmap and no
-    // converted copy of a bitmap on every paint. False when cairo could not
-    // take it (the caller then draws a bitmap).
-    bool ShowBackBuffer(wxPaintDC& dc, const PixelImage& buffer);
+    // Composes what this paint shows and hands it to the toolkit's cairo
+    // context as cairo's 32-bit RGB, a strip at a time. False when cairo
+    // could not take it (the caller then draws a bitmap).
+    bool ShowBoard(wxPaintDC& dc);
+    // One strip of it: the part of the canvas `part` as 0xFFRRGGBB words.
+    void FillStrip(const PixelRect& part, std::uint32_t* words, int stride, int fadeAlpha);
 
     struct SurfaceRelease {
         void operator()(_cairo_surface* surface) const;
     };
     Zorvek2D& game_;
-    // Where an X11 paint converts the picture, strip by strip.
+    // Where a paint composes one strip of the picture, and where an X11
+    // paint converts it for the server; both keep their size.
+    PixelImage band_;
     std::vector<std::uint32_t> strip_;
     // Lets the full-size pictures go once the canvas has kept one size for
     // a moment: a window being resized needs them at every step.

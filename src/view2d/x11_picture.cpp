@@ -29,13 +29,15 @@ void ToRgbWords(const std::uint8_t* from, int count, std::uint32_t* to) {
         to[i] = 0xff000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
 }
 
-bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, double scale,
+int RowsPerStrip(int width, int height) {
+    return std::clamp(kStripBytes / (4 * std::max(width, 1)), 1, std::max(height, 1));
+}
+
+bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill,
               std::vector<std::uint32_t>& strip) {
     cairo_surface_t* target = cairo_get_target(cr);
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) return false;
-    if (picture.BytesPerPixel() != 3 || box.width <= 0 || box.height <= 0 || box.x < 0 || box.y < 0 ||
-        box.x + box.width > picture.Width() || box.y + box.height > picture.Height())
-        return false;
+    if (!fill || box.width <= 0 || box.height <= 0) return false;
     Display* display = cairo_xlib_surface_get_display(target);
     Visual* visual = cairo_xlib_surface_get_visual(target);
     const int depth = cairo_xlib_surface_get_depth(target);
@@ -56,7 +58,7 @@ bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, doub
     const int left = static_cast<int>(std::lround(x * scaleX + offsetX));
     const int top = static_cast<int>(std::lround(y * scaleY + offsetY));
 
-    const int rowsPerStrip = std::clamp(kStripBytes / (4 * box.width), 1, box.height);
+    const int rowsPerStrip = RowsPerStrip(box.width, box.height);
     strip.resize(static_cast<std::size_t>(rowsPerStrip) * box.width);
     // Whatever cairo still holds for the drawable goes first.
     cairo_surface_flush(target);
@@ -79,9 +81,7 @@ bool PutOnX11(cairo_t* cr, const PixelImage& picture, const PixelRect& box, doub
         shown = image && image->bits_per_pixel == 32;
         if (shown) {
             image->byte_order = wordOrder;
-            for (int row = 0; row < rows; ++row)
-                ToRgbWords(picture.Row(box.y + done + row) + 3 * box.x, box.width,
-                           strip.data() + static_cast<std::size_t>(row) * box.width);
+            fill(PixelRect{box.x, box.y + done, box.width, rows}, strip.data(), box.width);
             XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
                       static_cast<unsigned>(rows));
         }

@@ -147,7 +147,6 @@ void Zorvek2D::Redraw() {
     // Entering or leaving the layout editor changes what to fit without
     // placing the tiles anew.
     if (RefitTileSet()) PlaceSprites();
-    DrawBoard();
     link.RefreshFrame(false);
     link.UpdateFrame();
 }
@@ -161,11 +160,10 @@ void Zorvek2D::ResizeCanvas(int width, int height) {
     if (width == canvasWidth && height == canvasHeight) return;
     canvasWidth = width;
     canvasHeight = height;
-    // Every pixel is composed before it is shown. Stays empty for a size of 0.
-    backBuffer.CreateUnfilled(width, height, 3);
+    // A picture composed whole for the old size is of no use any more.
+    backBuffer.Clear();
     ScaleBackground();
     RebuildSprites();
-    DrawBoard();
 }
 
 int Zorvek2D::ToPhysical(int units) const { return static_cast<int>(std::lround(units * contentScale)); }
@@ -269,56 +267,74 @@ void Zorvek2D::CopySpriteSettings() {
     tileImages.sideColour = PixelRgba{sidesColor.r, sidesColor.g, sidesColor.b, 255};
 }
 
+bool Zorvek2D::CanCompose() const { return canvasWidth > 0 && canvasHeight > 0 && !picturesPending; }
+
+int Zorvek2D::FadeAlphaNow() {
+    if (!effectRunning) return -1;
+    const std::int64_t t = effectClock ? effectClock() : stopwatch.Time();
+    const std::int64_t total = removeTileTime;
+    if (t < total) return static_cast<int>(255 - (t * 255) / total);
+    effectRunning = false;
+    removedTile[0] = removedTile[1] = EmptyCell;
+    return -1;
+}
+
 bool Zorvek2D::DrawBoard() {
-    if (!backBuffer.HasPixels() || picturesPending) return false;
-
-    if (!backgroundFile.empty() && scaledBackground.HasPixels() &&
-        scaledBackground.Size() == backBuffer.Size()) {
-        std::memcpy(backBuffer.Pixels(), scaledBackground.Pixels(), static_cast<std::size_t>(backBuffer.Size()));
-    } else {
-        backBuffer.Fill(PixelRgba{backgroundColor.r, backgroundColor.g, backgroundColor.b, 255});
-    }
-
-    if (editorMode) {
-        DrawEditor();
-        return true;
-    }
-
-    int fadeAlpha = 0;
-    if (effectRunning) {
-        const std::int64_t t = effectClock ? effectClock() : stopwatch.Time();
-        const std::int64_t total = removeTileTime;
-        if (t < total) {
-            fadeAlpha = static_cast<int>(255 - (t * 255) / total);
-        } else {
-            effectRunning = false;
-            removedTile[0] = removedTile[1] = EmptyCell;
-        }
-    }
-
-    for (int i = 0; i < kTileCount; ++i) {
-        const TileRecord& tile = board.tiles[i];
-        const int fading = !effectRunning ? -1 : i == removedTile[0] ? 0 : i == removedTile[1] ? 1 : -1;
-        if (tile.face == EmptyCell && fading < 0) continue;
-        const std::uint8_t* flags = board.shadows[i].flag;
-        if (board.Paused) {
-            tileImages.DrawTile(backBuffer, kBlankFace, tile.view[0], tile.view[1], flags, shadows, false, -1);
-        } else if (fading >= 0) {
-            tileImages.DrawTile(backBuffer, removedFace[fading], tile.view[0], tile.view[1], flags, shadows,
-                                false, fadeAlpha);
-        } else {
-            const bool highlight = i == board.SelectedTile || i == board.SecondTile || board.IsHinted(i);
-            tileImages.DrawTile(backBuffer, tile.face, tile.view[0], tile.view[1], flags, shadows, highlight, -1);
-        }
-    }
+    if (!CanCompose()) return false;
+    if (backBuffer.Width() != canvasWidth || backBuffer.Height() != canvasHeight)
+        backBuffer.CreateUnfilled(canvasWidth, canvasHeight, 3);
+    if (!backBuffer.HasPixels()) return false;
+    ComposePart(backBuffer, 0, 0, FadeAlphaNow());
     return true;
 }
 
-void Zorvek2D::DrawEditor() {
+void Zorvek2D::ComposePart(PixelImage& target, int left, int top, int fadeAlpha) {
+    if (!target.HasPixels() || target.BytesPerPixel() != 3) return;
+
+    const bool picture = !backgroundFile.empty() && scaledBackground.BytesPerPixel() == 3 &&
+                         scaledBackground.Width() == canvasWidth && scaledBackground.Height() == canvasHeight;
+    // The columns and rows of the target that lie on the canvas.
+    const int x0 = std::max(0, -left), x1 = std::min(target.Width(), canvasWidth - left);
+    const int y0 = std::max(0, -top), y1 = std::min(target.Height(), canvasHeight - top);
+    if (!picture || x0 > 0 || y0 > 0 || x1 < target.Width() || y1 < target.Height())
+        target.Fill(PixelRgba{backgroundColor.r, backgroundColor.g, backgroundColor.b, 255});
+    if (picture && x0 < x1) {
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(target.Row(y) + 3 * x0, scaledBackground.Row(top + y) + 3 * (left + x0),
+                        static_cast<std::size_t>(3) * (x1 - x0));
+    }
+
+    if (editorMode) {
+        ComposeEditor(target, left, top);
+        return;
+    }
+
+    // Tiles that draw nothing on the target's rows are passed over.
+    const int reach = tileImages.DrawnHeight();
+    const bool fade = effectRunning && fadeAlpha >= 0;
+    for (int i = 0; i < kTileCount; ++i) {
+        const TileRecord& tile = board.tiles[i];
+        const int fading = !fade ? -1 : i == removedTile[0] ? 0 : i == removedTile[1] ? 1 : -1;
+        if (tile.face == EmptyCell && fading < 0) continue;
+        const int x = tile.view[0] - left, y = tile.view[1] - top;
+        if (y >= target.Height() || y + reach <= 0) continue;
+        const std::uint8_t* flags = board.shadows[i].flag;
+        if (board.Paused) {
+            tileImages.DrawTile(target, kBlankFace, x, y, flags, shadows, false, -1);
+        } else if (fading >= 0) {
+            tileImages.DrawTile(target, removedFace[fading], x, y, flags, shadows, false, fadeAlpha);
+        } else {
+            const bool highlight = i == board.SelectedTile || i == board.SecondTile || board.IsHinted(i);
+            tileImages.DrawTile(target, tile.face, x, y, flags, shadows, highlight, -1);
+        }
+    }
+}
+
+void Zorvek2D::ComposeEditor(PixelImage& target, int left, int top) const {
     for (const TileRecord& tile : editor.tiles) {
         if (tile.face == EmptyCell) continue;
-        tileImages.DrawTile(backBuffer, kBlankFace, editor.cellX[tile.level][tile.row][tile.column],
-                            editor.cellY[tile.level][tile.row][tile.column], nullptr, false, false, -1);
+        tileImages.DrawTile(target, kBlankFace, editor.cellX[tile.level][tile.row][tile.column] - left,
+                            editor.cellY[tile.level][tile.row][tile.column] - top, nullptr, false, false, -1);
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 // The view of the 2D edition: the board composed in software from tile
-// sprites into a back buffer of the canvas size, which My2DCanvas shows.
+// sprites, a strip at a time as My2DCanvas shows it.
 //
 // For the frame and the command layer
 // -----------------------------------
 // After creating My2DCanvas the frame calls LoadBackground() and then
 // LoadTileSet(). Nothing is drawn until the first size event of the canvas
-// reaches OnResize()/OnViewResized(), which makes the back buffer.
+// reaches OnResize()/OnViewResized(), which gives the canvas its size.
 // The tile set and background commands set tileSetFile / backgroundFile and
 // call LoadTileSet() / LoadBackground(), then Redraw(). The options and
 // colours dialogs change borderSize, shadowSize or sidesColor of the core and
@@ -36,8 +36,22 @@ public:
     // (ResizeCanvas).
     void OnViewResized() override;
 
-    // Composes the picture into backBuffer; false when there is none.
-    // While the removal effect runs it also ends the effect once its time is up.
+    // Whether there is a picture to compose: the canvas has a size, and
+    // the window's first pictures are there.
+    bool CanCompose() const;
+    // The opacity the fading pair has now, or -1 when no pair fades. Ends
+    // the removal effect once its time is up.
+    int FadeAlphaNow();
+    // Composes the part of the picture whose top-left corner lies at
+    // (left, top) of the canvas into `target` (RGB), as large as the target
+    // is; what lies beyond the canvas shows the background colour.
+    // `fadeAlpha`: what FadeAlphaNow gave for this picture. The window
+    // composes only what a paint shows, a strip at a time, so that no copy
+    // of the whole picture stays in memory.
+    void ComposePart(PixelImage& target, int left, int top, int fadeAlpha);
+    // Composes the whole picture into backBuffer, made the canvas size, for
+    // whoever wants it in one piece; false when there is nothing to compose.
+    // Like a paint, it ends the removal effect once its time is up.
     bool DrawBoard();
     // A release of a mouse button at (x, y) of the canvas: selects a tile in
     // play, places (remove false) or removes (remove true) a tile in the
@@ -69,7 +83,7 @@ public:
     int TileY(int tile) const { return board.tiles[tile].view[1]; }
 
     // Physical pixels per window unit of the canvas (2 under GDK_SCALE=2).
-    // The canvas sets it; the back buffer, the tile sprites and the border
+    // The canvas sets it; the picture, the tile sprites and the border
     // and shadow sizes are all in physical pixels, so the board is composed
     // at the screen's own resolution.
     double contentScale = 1.0;
@@ -79,7 +93,7 @@ public:
     // background colour alone.
     bool picturesPending = false;
 
-    PixelImage backBuffer;        // RGB, the canvas size; empty before the first resize
+    PixelImage backBuffer;        // RGB, the canvas size; empty until DrawBoard is called
     PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
     PixelImage loadedBackground;  // as read from its file; see ReleaseFullPictures
     TileImages tileImages;
@@ -141,6 +155,6 @@ private:
     int ToPhysical(int units) const;
     void DecodeFullPictures();
     void DecodeFullTileSet();
-    void DrawEditor();
+    void ComposeEditor(PixelImage& target, int left, int top) const;
     void ClickInEditor(int x, int y, bool remove);
 };

@@ -30,7 +30,9 @@ namespace {
 
 std::string Text(int messageKey) { return zorvek.MessageTexts[messageKey]; }
 
+// The board as the window composes it now.
 std::vector<std::uint8_t> Picture() {
+    if (!zorvek.DrawBoard()) return {};
     const PixelImage& buffer = zorvek.backBuffer;
     return std::vector<std::uint8_t>(buffer.Pixels(), buffer.Pixels() + buffer.Size());
 }
@@ -175,8 +177,8 @@ TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
             if (painted && !checked) {
                 checked = true;
                 tiles = zorvek.tileImages.FaceWidth() > 0;
-                background = zorvek.scaledBackground.HasPixels() &&
-                             zorvek.scaledBackground.Size() == zorvek.backBuffer.Size();
+                background = zorvek.scaledBackground.Width() == zorvek.canvasWidth &&
+                             zorvek.scaledBackground.Height() == zorvek.canvasHeight;
             }
             if (event.GetEventType() == wxEVT_PAINT && dynamic_cast<My2DCanvas*>(event.GetEventObject()))
                 painted = true;
@@ -189,10 +191,10 @@ TEST(GameStartUp, TheFirstPaintShowsTheWholeBoard) {
     ASSERT_TRUE(filter.checked);
     EXPECT_TRUE(filter.tiles);
     EXPECT_TRUE(filter.background);
-    // The screen shows the back buffer pixel for pixel, and so it does
+    // The screen shows the composed board pixel for pixel, and so it does
     // after a part of the window was covered and painted again.
-    EXPECT_EQ(PixelsUnlikeTheBackBuffer(window.Canvas()), 0);
-    EXPECT_EQ(PixelsUnlikeTheBackBufferAfterUncovering(window.Canvas()), 0);
+    EXPECT_EQ(PixelsUnlikeTheBoard(window.Canvas()), 0);
+    EXPECT_EQ(PixelsUnlikeTheBoardAfterUncovering(window.Canvas()), 0);
 
     // The readers made the sprites for the canvas the window got: the view
     // making them itself gives the very same ones.
@@ -368,8 +370,8 @@ TEST(GamePlay, ResizingReCentresTheBoard) {
             bottom = std::max(bottom, zorvek.TileY(i) + zorvek.tileImages.FaceHeight());
         }
         const wxSize canvas = window.Canvas()->GetClientSize();
-        EXPECT_EQ(zorvek.backBuffer.Width(), canvas.x);
-        EXPECT_EQ(zorvek.backBuffer.Height(), canvas.y);
+        EXPECT_EQ(zorvek.canvasWidth, canvas.x);
+        EXPECT_EQ(zorvek.canvasHeight, canvas.y);
         // The sides and shadows stick out on one side only: allow for them.
         const double slack = zorvek.tileImages.borderSize * 5 + zorvek.tileImages.shadowSize + 2;
         EXPECT_NEAR((left + right) / 2.0, canvas.x / 2.0, slack);
@@ -608,7 +610,7 @@ TEST(GameFiles, AGameSavedByZorvek3DLoadsAndPlays) {
     ASSERT_TRUE(window.dialogs.boxes.empty()) << window.dialogs.boxes[0].text;
     EXPECT_EQ(zorvek.board.TilesLeft, 140);
     EXPECT_EQ(zorvek.board.undoCount, 2);
-    ASSERT_TRUE(window.WaitFor([] { return zorvek.backBuffer.HasPixels(); }));
+    ASSERT_TRUE(window.WaitFor([] { return zorvek.CanCompose(); }));
     window.Pump(100);
     const auto [a, b] = RemovablePair();
     ASSERT_TRUE(window.RemovePair(a, b));

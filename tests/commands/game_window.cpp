@@ -92,8 +92,8 @@ bool GameWindow::Start() {
     };
     auto width = [this] { return Canvas()->GetClientSize().x; };
 #else
-    // The back buffer counts the screen's pixels.
-    auto drawn = [] { return zorvek.backBuffer.HasPixels(); };
+    // The view counts the screen's pixels.
+    auto drawn = [] { return zorvek.CanCompose(); };
     auto width = [this] { return static_cast<int>(Canvas()->GetClientSize().x * Canvas()->GetContentScaleFactor()); };
 #endif
     const bool shown = WaitFor([this, drawn, width] {

@@ -36,17 +36,17 @@ TEST(HiDpi, TheBoardIsComposedAtThePhysicalPixelsAndShownOneToOne) {
     wxWindow* canvas = window.Canvas();
     ASSERT_EQ(canvas->GetContentScaleFactor(), 2.0) << "GDK_SCALE=2 did not reach the toolkit";
     const wxSize units = canvas->GetClientSize();
-    EXPECT_EQ(zorvek.backBuffer.Width(), 2 * units.x);
-    EXPECT_EQ(zorvek.backBuffer.Height(), 2 * units.y);
+    EXPECT_EQ(zorvek.canvasWidth, 2 * units.x);
+    EXPECT_EQ(zorvek.canvasHeight, 2 * units.y);
     // The sides and shadows keep their look: the settings count window units.
     EXPECT_EQ(zorvek.tileImages.borderSize, 2 * zorvek.borderSize);
     EXPECT_EQ(zorvek.tileImages.shadowSize, 2 * zorvek.shadowSize);
 
-    // Every physical pixel of the canvas is the back buffer's, not a
-    // stretched copy of a buffer of half the size.
-    EXPECT_EQ(PixelsUnlikeTheBackBuffer(canvas), 0);
+    // Every physical pixel of the canvas is the composed board's, not a
+    // stretched copy of a picture of half the size.
+    EXPECT_EQ(PixelsUnlikeTheBoard(canvas), 0);
     // So is a part of it painted again after it was covered.
-    EXPECT_EQ(PixelsUnlikeTheBackBufferAfterUncovering(canvas), 0);
+    EXPECT_EQ(PixelsUnlikeTheBoardAfterUncovering(canvas), 0);
 
     // A click in the middle of a free tile's face selects that tile.
     zorvek.board.FindPairs(false);

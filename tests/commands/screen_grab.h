@@ -1,7 +1,7 @@
 #pragma once
 
-// What the X screen shows of the 2D canvas, against the back buffer the
-// game composed.
+// What the X screen shows of the 2D canvas, against the board the game
+// composes whole.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,10 +36,12 @@ struct ScreenGrab {
 };
 
 // How many of every third pixel (in both directions) of the canvas differ
-// on screen from the back buffer; -1 when the screen cannot be read.
-inline int PixelsUnlikeTheBackBuffer(const wxWindow* canvas) {
+// on screen from the board composed whole; -1 when the screen cannot be
+// read or there is no board.
+inline int PixelsUnlikeTheBoard(const wxWindow* canvas) {
     const double scale = canvas->GetContentScaleFactor();
     const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
+    if (!zorvek.DrawBoard()) return -1;
     const PixelImage& buffer = zorvek.backBuffer;
     const ScreenGrab screen(static_cast<int>(scale * origin.x), static_cast<int>(scale * origin.y), buffer.Width(),
                             buffer.Height());
@@ -53,17 +55,17 @@ inline int PixelsUnlikeTheBackBuffer(const wxWindow* canvas) {
 
 // A window laid over the middle of the canvas and taken away again: the
 // canvas then paints only the part it uncovered. Returns what
-// PixelsUnlikeTheBackBuffer finds afterwards, or -2 when the cover never
+// PixelsUnlikeTheBoard finds afterwards, or -2 when the cover never
 // showed on screen (the test would prove nothing).
-inline int PixelsUnlikeTheBackBufferAfterUncovering(wxWindow* canvas) {
+inline int PixelsUnlikeTheBoardAfterUncovering(wxWindow* canvas) {
     const wxSize size = canvas->GetClientSize();
     const wxPoint at = canvas->ClientToScreen(wxPoint(size.x / 3, size.y / 3));
     auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", at, wxSize(size.x / 4, size.y / 4),
                               wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE);
     cover->SetBackgroundColour(wxColour(255, 0, 255));
     cover->Show();
-    const bool covered = GameWindow::WaitFor([&] { return PixelsUnlikeTheBackBuffer(canvas) > 0; });
+    const bool covered = GameWindow::WaitFor([&] { return PixelsUnlikeTheBoard(canvas) > 0; });
     cover->Destroy();
-    GameWindow::WaitFor([&] { return PixelsUnlikeTheBackBuffer(canvas) == 0; }, 2000);
-    return covered ? PixelsUnlikeTheBackBuffer(canvas) : -2;
+    GameWindow::WaitFor([&] { return PixelsUnlikeTheBoard(canvas) == 0; }, 2000);
+    return covered ? PixelsUnlikeTheBoard(canvas) : -2;
 }

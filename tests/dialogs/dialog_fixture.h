@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -74,6 +75,13 @@ class DialogFixture : public testing::Test {
 protected:
     void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "Zorvek test", wxDefaultPosition, wxSize(800, 600));
+        // The frame paints as the game's canvas does: it composes the board
+        // (whole, into the game's backBuffer, which the tests read).
+        frame->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(frame);
+            game.DrawBoard();
+            ++paints;
+        });
         frame->Show();
         game.link.SetFrame(frame);
         const std::string data = SourceDir() + "/data/";
@@ -88,6 +96,11 @@ protected:
         game.board.NewGame();
         ASSERT_TRUE(game.LoadTileSet());
         game.ResizeCanvas(800, 600);
+        // Once the frame is on the screen, a redraw paints it at once.
+        for (int i = 0; i < 200 && paints == 0; ++i) {
+            Flush();
+            wxMilliSleep(10);
+        }
     }
     void TearDown() override {
         game.link.SetFrame(nullptr);
@@ -97,4 +110,5 @@ protected:
 
     Zorvek2D game;
     wxFrame* frame = nullptr;
+    int paints = 0;
 };

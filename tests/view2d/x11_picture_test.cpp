@@ -1,7 +1,8 @@
-// The 2D canvas's picture sent straight to the X server lands exactly where
-// cairo itself would draw it (on an image of the same size and settings): through the context's translation and the
-// target's scale and offset (a paint of part of a window may draw on a
-// buffer the size of that part, offset to it).
+// The 2D canvas's picture sent straight to the X server, strip by strip,
+// lands exactly where cairo itself would draw it (on an image of the same
+// size and settings): through the context's translation and the target's
+// scale and offset (a paint of part of a window may draw on a buffer the
+// size of that part, offset to it).
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,20 @@ std::vector<unsigned long> DrawnByCairo(const PixelImage& picture, const Case& c
     return pixels;
 }
 
+// Fills strips from a whole picture, as the canvas fills them from its
+// composition; counts the rows it was asked for.
+struct FillFrom {
+    const PixelImage& picture;
+    int rows = 0;
+    StripFill Fill() {
+        return [this](const PixelRect& part, std::uint32_t* words, int stride) {
+            for (int row = 0; row < part.height; ++row)
+                ToRgbWords(picture.Row(part.y + row) + 3 * part.x, part.width, words + row * stride);
+            rows += part.height;
+        };
+    }
+};
+
 }  // namespace
 
 TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
@@ -141,7 +156,9 @@ TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
                                         << ", box " << c.box.x << "," << c.box.y << " " << c.box.width << "x"
                                         << c.box.height);
         const X11Target sent(display, 700, 480, c);
-        ASSERT_TRUE(PutOnX11(sent.Context(), picture, c.box, c.scale, strip));
+        FillFrom source{picture};
+        ASSERT_TRUE(PutOnX11(sent.Context(), c.box, c.scale, source.Fill(), strip));
+        EXPECT_EQ(source.rows, c.box.height) << "each row is filled once";
         const std::vector<unsigned long> pixels = sent.Pixels();
         ASSERT_FALSE(pixels.empty());
         EXPECT_TRUE(pixels == DrawnByCairo(picture, c, 700, 480));
@@ -149,28 +166,32 @@ TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
     XCloseDisplay(display);
 }
 
-// What it cannot place, it leaves to cairo, drawing nothing.
+// What it cannot place, it leaves to cairo, drawing nothing and filling no
+// strip.
 TEST(PutOnX11, RefusesWhatItCannotPlace) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no X display";
     const PixelImage picture = Pattern(64, 48);
+    FillFrom source{picture};
     std::vector<std::uint32_t> strip;
     {
         const X11Target target(display, 100, 80, Case{1, 0, 0, 0, 0, {}});
         cairo_rotate(target.Context(), 0.5);
-        EXPECT_FALSE(PutOnX11(target.Context(), picture, PixelRect{0, 0, 10, 10}, 1, strip));
+        EXPECT_FALSE(PutOnX11(target.Context(), PixelRect{0, 0, 10, 10}, 1, source.Fill(), strip));
     }
     {
         const X11Target target(display, 100, 80, Case{1, 0, 0, 0, 0, {}});
-        EXPECT_FALSE(PutOnX11(target.Context(), picture, PixelRect{60, 0, 10, 10}, 1, strip)) << "outside";
-        EXPECT_FALSE(PutOnX11(target.Context(), picture, PixelRect{0, 0, 10, 10}, 2, strip)) << "another scale";
-        EXPECT_FALSE(PutOnX11(target.Context(), PixelImage(64, 48, 4), PixelRect{0, 0, 10, 10}, 1, strip));
+        EXPECT_FALSE(PutOnX11(target.Context(), PixelRect{0, 0, 10, 10}, 2, source.Fill(), strip))
+            << "another scale";
+        EXPECT_FALSE(PutOnX11(target.Context(), PixelRect{5, 5, 0, 10}, 1, source.Fill(), strip)) << "no pixels";
+        EXPECT_FALSE(PutOnX11(target.Context(), PixelRect{0, 0, 10, 10}, 1, StripFill(), strip)) << "no fill";
         EXPECT_TRUE(std::vector<unsigned long>(100 * 80, 0) == target.Pixels()) << "something was drawn";
     }
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
     cairo_t* cr = cairo_create(image);
-    EXPECT_FALSE(PutOnX11(cr, picture, PixelRect{0, 0, 10, 10}, 1, strip)) << "an image, not X11";
+    EXPECT_FALSE(PutOnX11(cr, PixelRect{0, 0, 10, 10}, 1, source.Fill(), strip)) << "an image, not X11";
     cairo_destroy(cr);
     cairo_surface_destroy(image);
+    EXPECT_EQ(source.rows, 0);
     XCloseDisplay(display);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -108,7 +109,10 @@ std::unique_ptr<wxInitializer> WithImageReaders::initializer_;
 class Renderer : public WithImageReaders {
 protected:
     void SetUp() override {
-        folder_ = testing::TempDir();
+        // A folder of each test's own: ctest runs several at once.
+        folder_ = testing::TempDir() + "renderer_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        std::filesystem::create_directories(folder_);
         const std::string layout = ProbeLayoutText();
         std::FILE* file = std::fopen((folder_ + "probe.zvl").c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -129,6 +133,11 @@ protected:
         ASSERT_EQ(game.tileImages.FaceWidth(), 44);
         W = game.tileImages.FaceWidth();
         H = game.tileImages.FaceHeight();
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 
     int Tile(const Anchor& a) const {
@@ -315,6 +324,7 @@ TEST_F(Renderer, BackgroundPictureOrColour) {
     EXPECT_EQ(At(3, 3), game.scaledBackground.GetPixel(3, 3));
     game.ResizeCanvas(640, 480);
     EXPECT_EQ(game.scaledBackground.Width(), 640);
+    ASSERT_TRUE(game.DrawBoard());
     EXPECT_EQ(At(3, 3), game.scaledBackground.GetPixel(3, 3));
 
     // A picture that cannot be read falls back to the colour, not to the
@@ -330,6 +340,49 @@ TEST_F(Renderer, BackgroundPictureOrColour) {
     EXPECT_EQ(At(3, 3), (PixelRgba{0, 160, 0, 255}));
     game.ResizeCanvas(800, 600);
     EXPECT_FALSE(game.scaledBackground.HasPixels());
+}
+
+// The window composes only what a paint shows, a strip at a time: any part
+// composed on its own, whatever its shape, equals that part of the whole
+// picture, sprites cut by the part's edges and parts reaching past the
+// canvas (the background colour there) included.
+TEST_F(Renderer, APartComposedAloneIsThatPartOfTheWhole) {
+    game.backgroundsFolder = DataFolder() + "Backgrounds/";
+    game.backgroundFile = "Fujiyama.jpg";
+    ASSERT_TRUE(game.LoadBackground());
+    game.board.SelectedTile = static_cast<std::uint16_t>(Tile(kUpper));
+    std::int64_t now = 200;
+    game.effectClock = [&now] { return now; };
+    ASSERT_TRUE(game.StartRemovalEffect(Tile(kLonely), Tile(kRight)));
+    game.board.RemovePair(Tile(kLonely), Tile(kRight));
+
+    for (const bool editor : {false, true}) {
+        game.editorMode = editor;
+        if (editor) game.editor.PlaceAt(0, 4, 6);
+        ASSERT_TRUE(game.DrawBoard());
+        ASSERT_TRUE(game.effectRunning || editor);
+        const int fade = game.FadeAlphaNow();
+        const PixelRect parts[] = {
+            {0, 0, 800, 1},   {0, 37, 800, 3},    {0, 200, 800, 32},
+            {-3, -2, 40, 30}, {790, 590, 20, 20}, {120, 100, 300, 250},
+            {FaceX(Tile(kUpper)), FaceY(Tile(kUpper)), 5, 5},
+        };
+        for (const PixelRect& part : parts) {
+            SCOPED_TRACE(testing::Message() << (editor ? "editor, " : "") << part.x << "," << part.y << " "
+                                            << part.width << "x" << part.height);
+            PixelImage alone(part.width, part.height, 3);
+            game.ComposePart(alone, part.x, part.y, fade);
+            int differing = 0;
+            for (int y = 0; y < part.height; ++y)
+                for (int x = 0; x < part.width; ++x) {
+                    const int cx = part.x + x, cy = part.y + y;
+                    const bool onCanvas = cx >= 0 && cy >= 0 && cx < 800 && cy < 600;
+                    const PixelRgba whole = onCanvas ? At(cx, cy) : PixelRgba{0, 160, 0, 255};
+                    if (alone.GetPixel(x, y) != whole) ++differing;
+                }
+            EXPECT_EQ(differing, 0);
+        }
+    }
 }
 
 // Once scaled, the full-size pictures are let go; a resize decodes them

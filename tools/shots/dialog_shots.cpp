@@ -32,7 +32,7 @@ public:
     explicit BoardFrame(Zorvek2D& game) : wxFrame(nullptr, wxID_ANY, "Zorvek", wxPoint(0, 0), wxSize(900, 660)), game_(game) {
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxPaintDC dc(this);
-            if (!game_.backBuffer.HasPixels()) return;
+            if (!game_.DrawBoard()) return;
             wxImage image(game_.backBuffer.Width(), game_.backBuffer.Height(), false);
             std::memcpy(image.GetData(), game_.backBuffer.Pixels(), game_.backBuffer.Size());
             dc.DrawBitmap(wxBitmap(image), 0, 0);
