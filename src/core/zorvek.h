@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "board/board.h"
 #include "board/editor_grid.h"
@@ -202,6 +203,13 @@ public:
 
     // Menus
     void BuildMenus();
+    // Set before the menus are first built: the files of the menus' lists
+    // (over a hundred entries, which nobody opens in the first moment of a
+    // start) are then listed by ListFilesNow, once the window shows. Any
+    // later BuildMenus lists them at once again.
+    bool listFilesLater = false;
+    // Lists the files the menus left for later; nothing when none were.
+    void ListFilesNow();
     void UpdateMenuChecks();
     void ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,
                          int slot, int firstId, FileList& list);
@@ -297,6 +305,14 @@ public:
     std::function<void()> hideLostNotice;
 
 private:
+    // A menu of the bar whose files BuildMenus left for later.
+    struct LaterList {
+        int files;    // which list (the menu table's kind)
+        int firstId;  // of its entries
+        int kept;     // the menu, as WindowLink::KeepMenu gave it
+    };
+    std::vector<LaterList> laterLists_;
+
     void SetFileDefaults();
     void ReadSettingLine(const std::string& line);
     std::string SettingsText();

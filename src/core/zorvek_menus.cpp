@@ -198,6 +198,9 @@ FileMenu FileMenuOf(Zorvek& game, Files files) {
 }  // namespace
 
 void Zorvek::BuildMenus() {
+    const bool later = listFilesLater;
+    listFilesLater = false;
+    laterLists_.clear();
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})
         list->Clear();
@@ -264,6 +267,10 @@ void Zorvek::BuildMenus() {
             link.CheckInMenu(slot, line.id, FileMenuOf(*this, line.files).current.empty());
             break;
         case Kind::FileList: {
+            if (later) {
+                laterLists_.push_back({static_cast<int>(line.files), line.id, link.KeepMenu(slot)});
+                break;
+            }
             const FileMenu files = FileMenuOf(*this, line.files);
             ListFilesInMenu(files.pattern, files.folder, files.current, slot, line.id, files.list);
             break;
@@ -280,6 +287,18 @@ void Zorvek::BuildMenus() {
 
     link.AttachMainBar();
     UpdateMenuChecks();
+}
+
+void Zorvek::ListFilesNow() {
+    // Any slot will do: every menu of the bar is attached by now.
+    constexpr int kSlot = 0;
+    for (const LaterList& later : laterLists_) {
+        if (!link.ReopenMenu(later.kept, kSlot)) continue;
+        const FileMenu files = FileMenuOf(*this, static_cast<Files>(later.files));
+        ListFilesInMenu(files.pattern, files.folder, files.current, kSlot, later.firstId, files.list);
+        link.CloseMenu(kSlot);
+    }
+    laterLists_.clear();
 }
 
 void Zorvek::UpdateMenuChecks() {

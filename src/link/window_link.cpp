@@ -142,6 +142,7 @@ void WindowLink::EnableTool(int id, bool enabled) {
 
 void WindowLink::NewMainBar() {
     if (!frame_) return;
+    kept_.clear();
     if (mainBar_) retiredMainBars_.push_back(mainBar_);
     mainBar_ = new wxMenuBar;
 }
@@ -189,6 +190,22 @@ void WindowLink::AppendMenuToBar(int slot, const std::string& title) {
     if (!frame_ || !mainBar_ || !ValidSlot(slot) || !slots_[slot]) return;
     mainBar_->Append(slots_[slot], FromUtf8(title));
     slots_[slot] = nullptr;
+}
+
+int WindowLink::KeepMenu(int slot) {
+    if (!frame_ || !ValidSlot(slot) || !slots_[slot]) return -1;
+    kept_.push_back(slots_[slot]);
+    return static_cast<int>(kept_.size()) - 1;
+}
+
+bool WindowLink::ReopenMenu(int kept, int slot) {
+    if (!frame_ || !ValidSlot(slot) || kept < 0 || kept >= static_cast<int>(kept_.size())) return false;
+    slots_[slot] = kept_[kept];
+    return true;
+}
+
+void WindowLink::CloseMenu(int slot) {
+    if (ValidSlot(slot)) slots_[slot] = nullptr;
 }
 
 void WindowLink::AppendEditorItem(int id, const std::string& text) {

@@ -105,6 +105,13 @@ public:
     void AppendSeparator(int slot);
     void CheckInMenu(int slot, int id, bool checked);
     void AppendMenuToBar(int slot, const std::string& title);
+    // A menu of the main bar being built, kept so that it can be filled
+    // after the bar is attached: a handle for ReopenMenu (-1: none).
+    int KeepMenu(int slot);
+    // Puts a kept menu into `slot` again, to append to it; false when it is
+    // gone since (a new main bar was made). CloseMenu(slot) when done.
+    bool ReopenMenu(int kept, int slot);
+    void CloseMenu(int slot);
     void AppendEditorItem(int id, const std::string& text);
     void AppendEditorSeparator();
     void AppendEditorMenuToBar(const std::string& title);
@@ -136,6 +143,7 @@ private:
     wxMenu* editorMenu_ = nullptr;
     wxCursor cursors_[2];  // made on first use
     wxStockCursor cursorStocks_[2] = {wxCURSOR_NONE, wxCURSOR_NONE};
+    std::vector<wxMenu*> kept_;  // menus of the current main bar
     std::vector<wxMenuBar*> retiredMainBars_;
     std::vector<wxMenuBar*> retiredEditorBars_;
 

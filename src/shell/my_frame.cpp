@@ -161,6 +161,8 @@ MyFrame::MyFrame(const wxString& title) {
     soundTimer_.StartOnce(kSoundAtTheLatestMs);
 #endif
     zorvek.askLanguage = [this] { ::ChooseLanguage(this, zorvek); };
+    // Listed once the window shows (OnSoundTimer).
+    zorvek.listFilesLater = true;
     if (!zorvek.StartUp()) return;
     if (!MyApp::options.layout.empty()) zorvek.ChooseStartLayout(MyApp::options.layout);
     InstallHallOfFameDialogs(this, zorvek);
@@ -290,13 +292,15 @@ void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
 
 void MyFrame::OnSoundTimer() {
     if (!soundLoader_.valid()) {
-        if (!zorvek.soundPending) return;
 #if defined(ZORVEK_3D)
         // The GL driver is loaded when the canvas makes its context. Loading
         // the sound libraries on another thread at that moment could hang
         // both: one library's start-up waiting for the other's.
         if (!glCanvas_ || !glCanvas_->IsInitialised()) return;
 #endif
+        // The window shows: the menus' file lists are made now.
+        zorvek.ListFilesNow();
+        if (!zorvek.soundPending) return;
         soundLoader_ = MakeSoundPlayerLater();
         soundTimer_.Start(kSoundPollMs);
         return;

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 
 #include "images/pixel_image.h"
+#include "view2d/x11_picture.h"
 
 class Zorvek2D;
 struct _cairo_surface;
@@ -67,7 +68,7 @@ private:
     // Where a paint composes one strip of the picture, and where an X11
     // paint converts it for the server; both keep their size.
     PixelImage band_;
-    std::vector<std::uint32_t> strip_;
+    StripBuffer strip_;
     // Lets the full-size pictures go once the canvas has kept one size for
     // a moment: a window being resized needs them at every step.
     wxTimer releaseTimer_;

@@ -1,5 +1,8 @@
 #include "view2d/x11_picture.h"
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +11,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace {
 
@@ -22,6 +26,14 @@ bool TakesRgbWords(Visual* visual, int depth) {
            visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
 }
 
+// Set while the server is asked to attach a segment: its refusal comes as
+// an error, which must not end the program.
+bool attachFailed = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+    attachFailed = true;
+    return 0;
+}
+
 }  // namespace
 
 void ToRgbWords(const std::uint8_t* from, int count, std::uint32_t* to) {
@@ -33,8 +45,64 @@ int RowsPerStrip(int width, int height) {
     return std::clamp(kStripBytes / (4 * std::max(width, 1)), 1, std::max(height, 1));
 }
 
-bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill,
-              std::vector<std::uint32_t>& strip) {
+struct StripBuffer::Shared {
+    Display* display = nullptr;
+    XShmSegmentInfo segment{};
+    std::uint32_t* words = nullptr;  // one strip of kStripBytes
+    ~Shared() {
+        // The server lets the segment go when it is told or when the
+        // connection closes; the segment itself goes with the last user.
+        if (words) shmdt(segment.shmaddr);
+    }
+};
+
+StripBuffer::StripBuffer() = default;
+StripBuffer::~StripBuffer() = default;
+
+StripBuffer::Shared* StripBuffer::SharedFor(Display* display) {
+    if (shared_ && shared_->display == display) return shared_.get();
+    if (refusedBy_ == display) return nullptr;
+    // Another display (the old one may be closed already): the old server
+    // lets its attachment go when its connection closes.
+    shared_.reset();
+    auto shared = std::make_unique<Shared>();
+    shared->display = display;
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    bool ok = XShmQueryVersion(display, &major, &minor, &pixmaps);
+    if (ok) {
+        shared->segment.shmid = shmget(IPC_PRIVATE, kStripBytes, IPC_CREAT | 0600);
+        ok = shared->segment.shmid >= 0;
+    }
+    if (ok) {
+        void* at = shmat(shared->segment.shmid, nullptr, 0);
+        ok = at != reinterpret_cast<void*>(-1);
+        if (ok) {
+            shared->segment.shmaddr = static_cast<char*>(at);
+            shared->words = static_cast<std::uint32_t*>(at);
+            shared->segment.readOnly = True;
+            // A server on another machine, or in another IPC namespace,
+            // refuses with an error.
+            XSync(display, False);
+            attachFailed = false;
+            auto* previous = XSetErrorHandler(NoteAttachError);
+            ok = XShmAttach(display, &shared->segment);
+            XSync(display, False);
+            XSetErrorHandler(previous);
+            ok = ok && !attachFailed;
+        }
+        // Removed now, it lasts until the server and we let go of it.
+        shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+    }
+    if (!ok) {
+        refusedBy_ = display;
+        return nullptr;
+    }
+    shared_ = std::move(shared);
+    return shared_.get();
+}
+
+bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill, StripBuffer& buffer) {
     cairo_surface_t* target = cairo_get_target(cr);
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) return false;
     if (!fill || box.width <= 0 || box.height <= 0) return false;
@@ -59,7 +127,6 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
     const int top = static_cast<int>(std::lround(y * scaleY + offsetY));
 
     const int rowsPerStrip = RowsPerStrip(box.width, box.height);
-    strip.resize(static_cast<std::size_t>(rowsPerStrip) * box.width);
     // Whatever cairo still holds for the drawable goes first.
     cairo_surface_flush(target);
     const Drawable drawable = cairo_xlib_surface_get_drawable(target);
@@ -69,27 +136,49 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
     // server of the other order.
     const std::uint32_t one = 1;
     const int wordOrder = *reinterpret_cast<const std::uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
+    // The server reads shared strips as they are, in its own order.
+    StripBuffer::Shared* shared =
+        buffer.shareWithServer && ImageByteOrder(display) == wordOrder ? buffer.SharedFor(display) : nullptr;
+    if (!shared) {
+        buffer.plain_.resize(static_cast<std::size_t>(rowsPerStrip) * box.width);
+    }
     bool shown = true;
-    for (int done = 0; done < box.height && shown; done += rowsPerStrip) {
+    for (int done = 0, k = 0; done < box.height && shown; done += rowsPerStrip, ++k) {
         const int rows = std::min(rowsPerStrip, box.height - done);
-        // The image only points at the strip; Xlib copies it into the
-        // request before XPutImage returns.
-        XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(strip.data()), static_cast<unsigned>(box.width),
-                                     static_cast<unsigned>(rows), 32, 4 * box.width);
+        // The image only points at the strip. Xlib copies plain memory into
+        // the request before XPutImage returns; shared memory the server
+        // reads when it gets to the request, so it is waited for before the
+        // strip is filled again.
+        std::uint32_t* words = shared ? shared->words : buffer.plain_.data();
+        if (shared && k > 0) XSync(display, False);
+        XImage* image =
+            shared ? XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
+                                     reinterpret_cast<char*>(words), &shared->segment,
+                                     static_cast<unsigned>(box.width), static_cast<unsigned>(rows))
+                   : XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                  reinterpret_cast<char*>(words), static_cast<unsigned>(box.width),
+                                  static_cast<unsigned>(rows), 32, 4 * box.width);
         // Only the first strip can fail: the others are the same shape.
-        shown = image && image->bits_per_pixel == 32;
+        shown = image && image->bits_per_pixel == 32 && image->bytes_per_line == 4 * box.width;
         if (shown) {
             image->byte_order = wordOrder;
-            fill(PixelRect{box.x, box.y + done, box.width, rows}, strip.data(), box.width);
-            XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
-                      static_cast<unsigned>(rows));
+            fill(PixelRect{box.x, box.y + done, box.width, rows}, words, box.width);
+            if (shared)
+                XShmPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
+                             static_cast<unsigned>(rows), False);
+            else
+                XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
+                          static_cast<unsigned>(rows));
         }
         if (image) {
             image->data = nullptr;
             XDestroyImage(image);
         }
     }
+   
+    // The shared strips are only ours again once the server is done.
+    if (shared) XSync(display, False);
+    buffer.sentShared_ = shared != nullptr && shown;
     XFreeGC(display, gc);
     cairo_surface_mark_dirty(target);
     return shown;

@@ -150,18 +150,24 @@ TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
         {2, -40, -20, 6, 3, {4, 6, 300, 220}},     // the same on a screen of twice the density
         {1, 0, 0, 0, 0, {639, 399, 1, 1}},        // one pixel
     };
-    std::vector<std::uint32_t> strip;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", offset " << c.offsetX << "," << c.offsetY
-                                        << ", box " << c.box.x << "," << c.box.y << " " << c.box.width << "x"
-                                        << c.box.height);
-        const X11Target sent(display, 700, 480, c);
-        FillFrom source{picture};
-        ASSERT_TRUE(PutOnX11(sent.Context(), c.box, c.scale, source.Fill(), strip));
-        EXPECT_EQ(source.rows, c.box.height) << "each row is filled once";
-        const std::vector<unsigned long> pixels = sent.Pixels();
-        ASSERT_FALSE(pixels.empty());
-        EXPECT_TRUE(pixels == DrawnByCairo(picture, c, 700, 480));
+    // Through memory shared with the server (Xvfb has it), and over the
+    // connection, one buffer kept for all the cases as the canvas keeps it.
+    for (const bool share : {true, false}) {
+        StripBuffer strip;
+        strip.shareWithServer = share;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (share ? "shared" : "plain") << ", scale " << c.scale << ", offset "
+                                            << c.offsetX << "," << c.offsetY << ", box " << c.box.x << ","
+                                            << c.box.y << " " << c.box.width << "x" << c.box.height);
+            const X11Target sent(display, 700, 480, c);
+            FillFrom source{picture};
+            ASSERT_TRUE(PutOnX11(sent.Context(), c.box, c.scale, source.Fill(), strip));
+            EXPECT_EQ(strip.SentShared(), share);
+            EXPECT_EQ(source.rows, c.box.height) << "each row is filled once";
+            const std::vector<unsigned long> pixels = sent.Pixels();
+            ASSERT_FALSE(pixels.empty());
+            EXPECT_TRUE(pixels == DrawnByCairo(picture, c, 700, 480));
+        }
     }
     XCloseDisplay(display);
 }
@@ -173,7 +179,7 @@ TEST(PutOnX11, RefusesWhatItCannotPlace) {
     ASSERT_NE(display, nullptr) << "no X display";
     const PixelImage picture = Pattern(64, 48);
     FillFrom source{picture};
-    std::vector<std::uint32_t> strip;
+    StripBuffer strip;
     {
         const X11Target target(display, 100, 80, Case{1, 0, 0, 0, 0, {}});
         cairo_rotate(target.Context(), 0.5);
