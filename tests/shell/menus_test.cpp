@@ -313,6 +313,45 @@ TEST_F(MenusTest, RebuildRetiresTheOldBars) {
     EXPECT_NE(frame->GetMenuBar(), nullptr);
 }
 
+// At start-up the files of the lists come once the window shows: the bar
+// first has every menu but no file, and then exactly what a bar built at
+// once has, "more" submenus and check marks included. A rebuild in between
+// lists them at once and leaves nothing for later.
+TEST_F(MenusTest, FileListsLeftForLaterEndAsABarBuiltAtOnce) {
+    Layouts(30);
+    auto whole = [this] {
+        std::vector<std::string> lines;
+        wxMenuBar* bar = core->link.MainBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            lines.push_back(std::string(bar->GetMenuLabel(i).utf8_str()));
+            for (const std::string& line : Describe(bar->GetMenu(i))) lines.push_back("  " + line);
+        }
+        return lines;
+    };
+    core->BuildMenus();
+    const std::vector<std::string> atOnce = whole();
+
+    core->listFilesLater = true;
+    core->BuildMenus();
+    EXPECT_FALSE(core->listFilesLater) << "only the next build lists later";
+    const std::vector<std::string> before = whole();
+    EXPECT_LT(before.size() + 30, atOnce.size());
+    EXPECT_EQ(core->layoutFiles.Size(), 0u);
+    for (const std::string& line : before)
+        EXPECT_EQ(line.find(std::to_string(Cmd::LAYOUT_FIRST)), std::string::npos) << line;
+    core->ListFilesNow();
+    EXPECT_EQ(whole(), atOnce);
+    core->ListFilesNow();
+    EXPECT_EQ(whole(), atOnce) << "listed twice";
+
+    core->listFilesLater = true;
+    core->BuildMenus();
+    core->BuildMenus();
+    core->ListFilesNow();
+    EXPECT_EQ(whole(), atOnce);
+    EXPECT_EQ(core->layoutFiles.Size(), 30u);
+}
+
 TEST_F(MenusTest, WithoutAFrameNothingIsBuilt) {
     core->link.SetFrame(nullptr);
     Layouts(3);
