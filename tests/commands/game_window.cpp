@@ -188,7 +188,9 @@ wxPoint GameWindow::ClickTile(int tile) {
     wxPoint at = TileOnScreen(tile);
 #if defined(ZORVEK_3D)
     auto* canvas = dynamic_cast<MyGLCanvas*>(Canvas());
-    for (int attempt = 0; canvas != nullptr && attempt < 8; ++attempt) {
+    // The board leans towards the pointer and settles over a few frames,
+    // slower on the first frames a fresh GL driver draws.
+    for (int attempt = 0; canvas != nullptr && attempt < 20; ++attempt) {
         simulator.MouseMove(at);
         Pump(50);
         if (!canvas->RenderFrame()) break;

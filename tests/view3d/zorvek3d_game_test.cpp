@@ -289,10 +289,12 @@ TEST_F(WholeGame3D, AWholeGameIsWonWithTheMouse) {
             << "pair " << k << " at " << at.x << "," << at.y << " canvas " << zorvek.canvasWidth << "x"
             << zorvek.canvasHeight << " paused " << zorvek.board.Paused << " free " << int(zorvek.board.tiles[a].free);
         if (k == 3 || k == 30) GameWindow::Screenshot("3d-" + std::to_string(k) + "-selected");
-        window.ClickTile(b);
+        const wxPoint second = window.ClickTile(b);
         ASSERT_TRUE(GameWindow::WaitFor(
             [a, b] { return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell; }))
-            << "pair " << k;
+            << "pair " << k << ": clicked " << b << " at " << second.x << "," << second.y << ", selected "
+            << zorvek.board.SelectedTile << ", now on screen at " << window.TileOnScreen(b).x << ","
+            << window.TileOnScreen(b).y;
     }
     EXPECT_EQ(zorvek.board.TilesLeft, 0);
     EXPECT_TRUE(zorvek.board.GameOver);
