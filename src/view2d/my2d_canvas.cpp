@@ -63,8 +63,6 @@ void My2DCanvas::OnPaint(wxPaintEvent& event) {
     event.Skip();
 }
 
-void My2DCanvas::SurfaceRelease::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-
 void My2DCanvas::FillStrip(const PixelRect& part, std::uint32_t* words, int stride, int fadeAlpha) {
     if (band_.Width() != part.width || band_.Height() < part.height) band_.CreateUnfilled(part.width, part.height, 3);
     if (!band_.HasPixels()) {
@@ -99,30 +97,8 @@ bool My2DCanvas::ShowBoard(wxPaintDC& dc) {
     const StripFill fill = [this, fadeAlpha](const PixelRect& part, std::uint32_t* words, int stride) {
         FillStrip(part, words, stride, fadeAlpha);
     };
-    if (PutOnX11(cr, PixelRect{left, top, width, height}, scale, fill, strip_)) return true;
-    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-        cairo_surface_create_similar_image(cairo_get_target(cr), CAIRO_FORMAT_RGB24, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    cairo_surface_flush(surface.get());
-    unsigned char* pixels = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    if (!pixels || cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_RGB24) return false;
-    const int rowsPerStrip = RowsPerStrip(width, height);
-    for (int y = top; y < bottom; y += rowsPerStrip)
-        fill(PixelRect{left, y, width, std::min(rowsPerStrip, bottom - y)},
-             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - top) * stride), stride / 4);
-    cairo_surface_mark_dirty(surface.get());
-    cairo_surface_set_device_scale(surface.get(), scale, scale);
-
-    cairo_save(cr);
-    cairo_set_source_surface(cr, surface.get(), left / scale, top / scale);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, left / scale, top / scale, width / scale, height / scale);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    return true;
+    const PixelRect part{left, top, width, height};
+    return PutOnX11(cr, part, scale, fill, strip_) || PutThroughCairo(cr, part, scale, fill);
 }
 
 void My2DCanvas::OnIdle(wxIdleEvent& event) {

@@ -16,8 +16,6 @@
 // animate the removal of a pair.
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -26,7 +24,6 @@
 #include "view2d/x11_picture.h"
 
 class Zorvek2D;
-struct _cairo_surface;
 
 class wxPaintDC;
 
@@ -61,9 +58,6 @@ private:
     // One strip of it: the part of the canvas `part` as 0xFFRRGGBB words.
     void FillStrip(const PixelRect& part, std::uint32_t* words, int stride, int fadeAlpha);
 
-    struct SurfaceRelease {
-        void operator()(_cairo_surface* surface) const;
-    };
     Zorvek2D& game_;
     // Where a paint composes one strip of the picture, and where an X11
     // paint converts it for the server; both keep their size.

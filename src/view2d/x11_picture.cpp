@@ -183,3 +183,36 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
     cairo_surface_mark_dirty(target);
     return shown;
 }
+
+bool PutThroughCairo(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill) {
+    if (!fill || box.width <= 0 || box.height <= 0) return false;
+    cairo_surface_t* surface = cairo_surface_create_similar_image(cairo_get_target(cr), CAIRO_FORMAT_RGB24,
+                                                                  box.width, box.height);
+    unsigned char* pixels = nullptr;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        cairo_surface_flush(surface);
+        pixels = cairo_image_surface_get_data(surface);
+    }
+    if (!pixels) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int rowsPerStrip = RowsPerStrip(box.width, box.height);
+    for (int done = 0; done < box.height; done += rowsPerStrip)
+        fill(PixelRect{box.x, box.y + done, box.width, std::min(rowsPerStrip, box.height - done)},
+             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(done) * stride), stride / 4);
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_set_device_scale(surface, scale, scale);
+
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, box.x / scale, box.y / scale);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, box.x / scale, box.y / scale, box.width / scale, box.height / scale);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+    return true;
+}

@@ -1,4 +1,4 @@
-// Showing the 2D board on an X11 display, a strip at a time.
+// Showing the 2D board a strip at a time: on an X11 display, or through cairo.
 #pragma once
 
 #include <cstdint>
@@ -73,3 +73,8 @@ private:
 // (Wayland, a printer, an image) or an empty box: the caller then draws
 // through cairo.
 bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill, StripBuffer& buffer);
+
+// The same through cairo, for any context: the strips fill a picture made
+// to suit the context's target, which goes as soon as it is drawn. False,
+// with nothing drawn, when cairo cannot make one.
+bool PutThroughCairo(cairo_t* cr, const PixelRect& box, double scale, const StripFill& fill);

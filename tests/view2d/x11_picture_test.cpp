@@ -100,6 +100,21 @@ void DrawWithCairo(cairo_t* cr, const PixelImage& picture, const PixelRect& box,
     cairo_surface_destroy(image);
 }
 
+// The RGB of every pixel of a cairo image, row by row.
+std::vector<unsigned long> PixelsOf(cairo_surface_t* image) {
+    cairo_surface_flush(image);
+    std::vector<unsigned long> pixels;
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, data + y * stride + 4 * x, 4);
+            pixels.push_back(word & 0xffffff);
+        }
+    return pixels;
+}
+
 // What cairo draws of the box on a black image of the given size with the
 // case's scale, offset and translation: the same placement as on a pixmap.
 std::vector<unsigned long> DrawnByCairo(const PixelImage& picture, const Case& c, int width, int height) {
@@ -110,16 +125,7 @@ std::vector<unsigned long> DrawnByCairo(const PixelImage& picture, const Case& c
     cairo_translate(cr, c.translateX, c.translateY);
     DrawWithCairo(cr, picture, c.box, c.scale);
     cairo_destroy(cr);
-    cairo_surface_flush(target);
-    std::vector<unsigned long> pixels;
-    const unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, data + y * stride + 4 * x, 4);
-            pixels.push_back(word & 0xffffff);
-        }
+    const std::vector<unsigned long> pixels = PixelsOf(target);
     cairo_surface_destroy(target);
     return pixels;
 }
@@ -170,6 +176,32 @@ TEST(PutOnX11, ThePictureLandsWhereCairoWouldDrawIt) {
         }
     }
     XCloseDisplay(display);
+}
+
+// Through cairo (off X11), the strips land as they do on X11.
+TEST(PutThroughCairo, ThePictureLandsWhereCairoWouldDrawIt) {
+    const PixelImage picture = Pattern(640, 400);
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, {0, 0, 640, 400}},
+        {1, -30, -12, 10, 4, {50, 70, 200, 120}},
+        {2, -40, -20, 6, 3, {4, 6, 300, 220}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", box " << c.box.x << "," << c.box.y << " "
+                                        << c.box.width << "x" << c.box.height);
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 700, 480);
+        cairo_surface_set_device_scale(target, c.scale, c.scale);
+        cairo_surface_set_device_offset(target, c.offsetX, c.offsetY);
+        cairo_t* cr = cairo_create(target);
+        cairo_translate(cr, c.translateX, c.translateY);
+        FillFrom source{picture};
+        EXPECT_TRUE(PutThroughCairo(cr, c.box, c.scale, source.Fill()));
+        EXPECT_EQ(source.rows, c.box.height);
+        cairo_destroy(cr);
+        const std::vector<unsigned long> pixels = PixelsOf(target);
+        cairo_surface_destroy(target);
+        EXPECT_TRUE(pixels == DrawnByCairo(picture, c, 700, 480));
+    }
 }
 
 // What it cannot place, it leaves to cairo, drawing nothing and filling no
