@@ -1,6 +1,8 @@
 // DrawBoard with the default layout, tile set and background: the picture
-// of a full board, with shadows, as composed on every redraw, and the same
-// while a removed pair fades (as composed on every idle event then).
+// of a full board, with shadows, composed whole, and the same while a
+// removed pair fades. Beside it, what a paint of the whole window does: the
+// same picture composed strip by strip and turned into the X server's
+// 32-bit words, as the window sends it (the sending itself not measured).
 //
 //   build*/bench/draw_board_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "view2d/x11_picture.h"
 #include "view2d/zorvek2d.h"
 
 namespace {
@@ -72,7 +76,24 @@ void BM_DrawBoardFading(benchmark::State& state) {
     game.effectClock = nullptr;
 }
 
+void BM_PaintInStrips(benchmark::State& state) {
+    Zorvek2D& game = Game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int width = game.canvasWidth, height = game.canvasHeight;
+    const int rows = RowsPerStrip(width, height);
+    PixelImage band(width, rows, 3);
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * rows);
+    for (auto _ : state) {
+        for (int top = 0; top < height; top += rows) {
+            game.ComposePart(band, 0, top, -1);
+            for (int row = 0; row < rows && top + row < height; ++row)
+                ToRgbWords(band.Row(row), width, words.data() + static_cast<std::size_t>(row) * width);
+            benchmark::DoNotOptimize(words.data());
+        }
+    }
+}
+
 BENCHMARK(BM_DrawBoard)->Args({1920, 1080})->Args({1280, 1024})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBoardFading)->Args({1920, 1080})->Args({1280, 1024})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintInStrips)->Args({1920, 1080})->Args({1280, 1024})->Unit(benchmark::kMillisecond);
 
 }  // namespace
