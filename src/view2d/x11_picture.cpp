@@ -48,11 +48,12 @@ int RowsPerStrip(int width, int height) {
 struct StripBuffer::Shared {
     Display* display = nullptr;
     XShmSegmentInfo segment{};
-    std::uint32_t* words = nullptr;  // one strip of kStripBytes
+    // One strip of kStripBytes, once attached here.
+    std::uint32_t* Words() const { return reinterpret_cast<std::uint32_t*>(segment.shmaddr); }
     ~Shared() {
         // The server lets the segment go when it is told or when the
         // connection closes; the segment itself goes with the last user.
-        if (words) shmdt(segment.shmaddr);
+        if (segment.shmaddr) shmdt(segment.shmaddr);
     }
 };
 
@@ -79,7 +80,6 @@ StripBuffer::Shared* StripBuffer::SharedFor(Display* display) {
         ok = at != reinterpret_cast<void*>(-1);
         if (ok) {
             shared->segment.shmaddr = static_cast<char*>(at);
-            shared->words = static_cast<std::uint32_t*>(at);
             shared->segment.readOnly = True;
             // A server on another machine, or in another IPC namespace,
             // refuses with an error.
@@ -149,7 +149,7 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
         // the request before XPutImage returns; shared memory the server
         // reads when it gets to the request, so it is waited for before the
         // strip is filled again.
-        std::uint32_t* words = shared ? shared->words : buffer.plain_.data();
+        std::uint32_t* words = shared ? shared->Words() : buffer.plain_.data();
         if (shared && k > 0) XSync(display, False);
         XImage* image =
             shared ? XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
