@@ -10,8 +10,10 @@
 // A picture file as read from disk and checked, still compressed: a JPEG
 // background holds a twentieth of its decoded size this way. The views keep
 // their pictures so between the times they scale them, and decode again
-// when a new size needs the full picture; the file itself is not read again
-// (it may have changed or gone meanwhile).
+// when a new size needs the full picture. Once a view has what it needs for
+// the window it may let go of the bytes as well: the file is then read
+// again for the next decoding, and taken only if it is still the file
+// that was read (same length and digest), not one changed since.
 //
 // Defined in zorvek_image_io (decoding needs wxWidgets' image readers).
 class EncodedImage {
@@ -27,17 +29,26 @@ public:
     // directions (the decoder's own scaling, far cheaper than decoding all
     // of it to scale it down afterwards); other kinds at their full size.
     bool Decode(PixelImage& image, int coverWidth = 0, int coverHeight = 0) const;
-    bool Empty() const { return bytes_.empty(); }
+    // No file read, or the last reading failed.
+    bool Empty() const { return byteCount_ == 0; }
     void Clear();
+    // Frees the bytes; the size, length and digest stay, and Decode reads
+    // the file again.
+    // (Assigning an empty string would keep the buffer.)
+    void LetGoOfBytes() { std::string().swap(bytes_); }
+    bool HoldsBytes() const { return !bytes_.empty(); }
     // The picture's full size, as its header declares it.
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The file's length and a digest of its bytes, which name its content.
-    std::size_t ByteCount() const { return bytes_.size(); }
-    std::uint64_t Digest() const { return ContentDigest(bytes_.data(), bytes_.size()); }
+    std::size_t ByteCount() const { return byteCount_; }
+    std::uint64_t Digest() const { return digest_; }
 
 private:
+    std::string path_;
     std::string bytes_;
+    std::size_t byteCount_ = 0;
+    std::uint64_t digest_ = 0;
     int type_ = 0;  // the toolkit's reader for the bytes
     int width_ = 0;
     int height_ = 0;

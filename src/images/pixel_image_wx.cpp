@@ -63,18 +63,33 @@ bool EncodedImage::ReadFile(const std::string& path) {
     type_ = known->type;
     width_ = header.width;
     height_ = header.height;
+    path_ = path;
+    byteCount_ = bytes_.size();
+    digest_ = ContentDigest(bytes_.data(), bytes_.size());
     return true;
 }
 
 void EncodedImage::Clear() {
-    bytes_ = std::string();
+    path_.clear();
+    LetGoOfBytes();
+    byteCount_ = 0;
+    digest_ = 0;
     type_ = width_ = height_ = 0;
 }
 
 bool EncodedImage::Decode(PixelImage& pixels, int coverWidth, int coverHeight) const {
     pixels.Clear();
-    if (bytes_.empty()) {
+    if (byteCount_ == 0) {
         return false;
+    }
+    const std::string* bytes = &bytes_;
+    std::string again;
+    if (bytes_.empty()) {
+        if (!ReadRegularFile(path_, again, kMaxImageFileBytes) || again.size() != byteCount_ ||
+            ContentDigest(again.data(), again.size()) != digest_) {
+            return false;
+        }
+        bytes = &again;
     }
     wxImage image;
     if (type_ == wxBITMAP_TYPE_JPEG && coverWidth > 0 && coverHeight > 0) {
@@ -92,7 +107,7 @@ bool EncodedImage::Decode(PixelImage& pixels, int coverWidth, int coverHeight) c
     }
     {
         wxLogNull quiet;  // a damaged file is reported by the caller, not by a wx log box
-        wxMemoryInputStream stream(bytes_.data(), bytes_.size());
+        wxMemoryInputStream stream(bytes->data(), bytes->size());
         if (!image.LoadFile(stream, static_cast<wxBitmapType>(type_)) || !image.IsOk()) {
             return false;
         }

@@ -170,6 +170,12 @@ int Zorvek2D::ToPhysical(int units) const { return static_cast<int>(std::lround(
 
 bool Zorvek2D::ScaleBackground() {
     DecodeFullPictures();
+    if (!loadedBackground.HasPixels() && !backgroundSource.Empty() && scaledBackground.HasPixels()) {
+        // The file changed or went since it was read: what the window
+        // showed is scaled to the new size instead.
+        const PixelImage shown = std::move(scaledBackground);
+        return ScaleBackgroundPicture(shown, canvasWidth, canvasHeight, scaledBackground);
+    }
     return ScaleBackgroundPicture(loadedBackground, canvasWidth, canvasHeight, scaledBackground);
 }
 
@@ -227,13 +233,17 @@ bool Zorvek2D::RebuildSprites() {
 // Pictures that came without a source (set directly) are never let go.
 bool Zorvek2D::HoldsFullPictures() const {
     return (tileImages.LoadedImage() && !tileSetSource.Empty()) ||
-           (loadedBackground.HasPixels() && !backgroundSource.Empty());
+           (loadedBackground.HasPixels() && !backgroundSource.Empty()) || tileSetSource.HoldsBytes() ||
+           backgroundSource.HoldsBytes();
 }
 
 void Zorvek2D::ReleaseFullPictures() {
     if (!HoldsFullPictures()) return;
     if (!tileSetSource.Empty()) tileImages.ReleaseLoadedImage();
     if (!backgroundSource.Empty()) loadedBackground.Clear();
+    // The files are read again for the next size, which is rare.
+    tileSetSource.LetGoOfBytes();
+    backgroundSource.LetGoOfBytes();
 #if defined(__GLIBC__)
     // The pictures were decoded on reader threads, into their own heaps,
     // and the allocator keeps what they freed for later: hand it back.

@@ -97,9 +97,11 @@ public:
     PixelImage scaledBackground;  // RGB, the canvas size; empty when there is no background
     PixelImage loadedBackground;  // as read from its file; see ReleaseFullPictures
     TileImages tileImages;
-    // The tile set and background files as read, still compressed. Once
-    // scaled, the full-size pictures can go (ReleaseFullPictures): the next
-    // resize or sprite rebuild decodes them again from here.
+    // The tile set and background files as read. Once scaled, the
+    // full-size pictures and the files' bytes can go (ReleaseFullPictures):
+    // the next resize or sprite rebuild reads and decodes them again from
+    // here, if the files are still those that were read; else the sprites
+    // stay as they are and the background shown is scaled anew.
     EncodedImage tileSetSource;
     EncodedImage backgroundSource;
     bool HoldsFullPictures() const;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -385,11 +386,12 @@ TEST_F(Renderer, APartComposedAloneIsThatPartOfTheWhole) {
     }
 }
 
-// Once scaled, the full-size pictures are let go; a resize decodes them
-// again from the files' bytes kept in memory, even when the files have
-// gone meanwhile, and draws exactly what the kept pictures would have.
+// Once scaled, the full-size pictures and the files' bytes are let go; a
+// resize reads and decodes the files again and draws exactly what the kept
+// pictures would have. Files changed or gone since are not taken: the
+// sprites stay, and the background shown is scaled to the new size.
 TEST_F(Renderer, ReleasedFullPicturesComeBackForAResize) {
-    for (const char* name : {"Numbers.png", "Fujiyama.jpg"}) {
+    for (const char* name : {"Numbers.png", "Fujiyama.jpg", "Felt.jpg"}) {
         const std::string from = DataFolder() + (name[0] == 'N' ? "Tilesets/" : "Backgrounds/") + name;
         std::ifstream in(from, std::ios::binary);
         std::ofstream(folder_ + name, std::ios::binary) << in.rdbuf();
@@ -409,14 +411,27 @@ TEST_F(Renderer, ReleasedFullPicturesComeBackForAResize) {
     EXPECT_FALSE(game.HoldsFullPictures());
     EXPECT_EQ(game.tileImages.LoadedImage(), nullptr);
     EXPECT_FALSE(game.loadedBackground.HasPixels());
-    std::remove((folder_ + "Numbers.png").c_str());
-    std::remove((folder_ + "Fujiyama.jpg").c_str());
+    EXPECT_FALSE(game.tileSetSource.HoldsBytes() || game.backgroundSource.HoldsBytes());
 
     game.ResizeCanvas(640, 480);
     ASSERT_TRUE(game.DrawBoard());
     ASSERT_EQ(game.backBuffer.Width(), kept.Width());
     EXPECT_EQ(std::memcmp(game.backBuffer.Pixels(), kept.Pixels(), kept.Size()), 0)
         << "the picture differs from the one drawn with the full pictures kept";
+
+    game.ReleaseFullPictures();
+    const int faceWidth = game.tileImages.FaceWidth();
+    std::remove((folder_ + "Numbers.png").c_str());
+    std::filesystem::rename(folder_ + "Felt.jpg", folder_ + "Fujiyama.jpg");
+    game.ResizeCanvas(800, 600);
+    EXPECT_EQ(game.tileImages.FaceWidth(), faceWidth);
+    ASSERT_TRUE(game.scaledBackground.HasPixels());
+    EXPECT_EQ(game.scaledBackground.Width(), 800);
+    EXPECT_EQ(game.scaledBackground.Height(), 600);
+    // Fujiyama's sky, not the green felt now under its name.
+    const std::uint8_t* sky = game.scaledBackground.Row(2) + 3 * 400;
+    EXPECT_GT(sky[2], sky[1]) << "blue " << int(sky[2]) << " green " << int(sky[1]);
+    EXPECT_TRUE(game.DrawBoard());
 }
 
 TEST_F(Renderer, ATileSetThatCannotBeReadKeepsTheSprites) {
