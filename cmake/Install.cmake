@@ -1,7 +1,7 @@
 # cmake --install and the Debian package.
 #
 #   bin/                              the programs
-#   lib/zorvek/                       the sound module (private)
+#   lib/zorvek/                       the sound and help modules (private)
 #   share/zorvek/                     the shipped data folders, never written
 #   share/applications/               desktop menu entries
 #   share/icons/hicolor/NxN/apps/     their icons
@@ -33,6 +33,9 @@ endforeach()
 
 if(TARGET zorvek_sound)
   install(TARGETS zorvek_sound zorvek_music LIBRARY DESTINATION ${ZORVEK_INSTALL_MODULEDIR})
+endif()
+if(TARGET zorvek_help)
+  install(TARGETS zorvek_help LIBRARY DESTINATION ${ZORVEK_INSTALL_MODULEDIR})
 endif()
 
 install(DIRECTORY

@@ -106,7 +106,8 @@ version=$("$build/bin/zorvek2d" --version | cut -d' ' -f2)
 # ---- cmake --install into a prefix that is then made read-only ----
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/zorvek2d lib/zorvek/libzorvek_sound.so lib/zorvek/libzorvek_music.so share/zorvek/Language/English.txt \
+for file in bin/zorvek2d lib/zorvek/libzorvek_sound.so lib/zorvek/libzorvek_music.so lib/zorvek/libzorvek_help.so \
+    share/zorvek/Language/English.txt \
     share/zorvek/Language/English.zip share/zorvek/Layouts/Default.zvl share/zorvek/Tilesets/Numbers.png \
     share/zorvek/Backgrounds/Fujiyama.jpg share/zorvek/Textures/Side_Wood.png share/zorvek/Sounds/Select.wav \
     share/applications/zorvek2d.desktop share/metainfo/zorvek2d.metainfo.xml share/man/man6/zorvek2d.6 \
@@ -137,7 +138,8 @@ if [ -f "$deb" ]; then
         echo "$info" | grep -E '^ Depends:' | grep -q "$dependency" || fail "dpkg-deb -I: depends on $dependency"
     done
     contents=$(dpkg-deb -c "$deb")
-    for file in ./usr/bin/zorvek2d ./usr/lib/zorvek/libzorvek_sound.so ./usr/lib/zorvek/libzorvek_music.so ./usr/share/zorvek/Language/English.txt \
+    for file in ./usr/bin/zorvek2d ./usr/lib/zorvek/libzorvek_sound.so ./usr/lib/zorvek/libzorvek_music.so \
+        ./usr/lib/zorvek/libzorvek_help.so ./usr/share/zorvek/Language/English.txt \
         ./usr/share/applications/zorvek2d.desktop ./usr/share/metainfo/zorvek2d.metainfo.xml \
         ./usr/share/icons/hicolor/256x256/apps/zorvek2d.png ./usr/share/man/man6/zorvek2d.6; do
         echo "$contents" | grep -q " $file\$" || fail "dpkg-deb -c: $file"

@@ -2,6 +2,7 @@
 #include "base/wx_utf8.h"
 #include "base/paths.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include <wx/app.h>
@@ -305,10 +306,21 @@ void Zorvek::SetSoundPlayer(std::unique_ptr<Sound> player) {
     board.sound = soundPlayer_.get();
 }
 
+void Zorvek::AwaitSoundPlayer() {
+    SetSoundPlayer(nullptr);
+    soundPending = true;
+    board.sound = &awaitedEffect_;
+}
+
 void Zorvek::AdoptSoundPlayer(std::unique_ptr<Sound> player) {
+    // The player is made at the first click: the click's effect, asked for
+    // while it was loading, is still worth hearing.
+    constexpr std::chrono::milliseconds kEffectStillWanted{400};
     soundPending = false;
+    const std::string effect = awaitedEffect_.Take(kEffectStillWanted);
     SetSoundPlayer(std::move(player));
     Sound* adopted = SoundPlayer();
+    if (adopted && !effect.empty()) adopted->PlayWave(effect);
     if (!adopted || !adopted->CanPlaySounds() || !adopted->CanPlayMusic()) BuildMenus();
     if (ready) PlayMusic();
 }

@@ -173,11 +173,15 @@ public:
 
     // Sound: the core owns the player and shares it with the board.
     void SetSoundPlayer(std::unique_ptr<Sound> player);
-    // The player may come once the window shows (AdoptSoundPlayer): until
-    // then nothing plays, and the menus offer what a sound device offers.
+    // The player may come later (AdoptSoundPlayer): until then nothing
+    // plays, and the menus offer what a sound device offers.
     bool soundPending = false;
-    // Takes the player that was pending, makes the menus again if it cannot
-    // play what they offered, and starts the music of a game under way.
+    // Waits for the player: no player yet, and the board's effects are
+    // noted meanwhile.
+    void AwaitSoundPlayer();
+    // Takes the player that was pending, plays the effect asked for just
+    // before it came, makes the menus again if it cannot play what they
+    // offered, and starts the music of a game under way.
     void AdoptSoundPlayer(std::unique_ptr<Sound> player);
     Sound* SoundPlayer() const { return soundPlayer_.get(); }
     bool InitSound();
@@ -320,6 +324,7 @@ private:
     void OnSolverReport(std::uint64_t generation, const SolverReport& report);
 
     std::unique_ptr<Sound> soundPlayer_;
+    AwaitedEffect awaitedEffect_;
     std::unique_ptr<SolverWorker> solver_;
     std::shared_ptr<Zorvek*> alive_;  // verdicts still queued find out whether this object is gone
     std::uint64_t solverGeneration_ = 0;  // one per worker: its position numbers start again

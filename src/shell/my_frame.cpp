@@ -10,7 +10,7 @@
 
 #include <wx/accel.h>
 #include <wx/filename.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -28,6 +28,7 @@
 #include "dialogs/hall_of_fame_dlg.h"
 #include "link/command_ids.h"
 #include "link/program_icons.h"
+#include "shell/help_viewer.h"
 #include "shell/my_app.h"
 #include "shell/toolbar.h"
 #include "sound/sound_loader.h"
@@ -54,15 +55,11 @@ std::future<std::unique_ptr<Sound>> MakeSoundPlayerLater() {
 }
 
 #if !defined(ZORVEK_3D)
-// Should the window not paint by then, the sound starts anyway.
+// Should the window not paint by then, it counts as shown anyway.
 constexpr int kSoundAtTheLatestMs = 500;
 #endif
 // How often the frame looks whether the sound player is made.
 constexpr int kSoundPollMs = 20;
-
-// Toolbar, contents panel, print button, shown modally.
-constexpr int kHelpStyle = wxHF_TOOLBAR | wxHF_CONTENTS | wxHF_PRINT | wxHF_MODAL;
-static_assert(kHelpStyle == 0x40043, "the help window's style");
 
 // The command whose menu shortcut is this key pressed alone, or 0.
 int PlainKeyCommand(wxMenuBar* bar, int keyCode) {
@@ -149,11 +146,12 @@ MyFrame::MyFrame(const wxString& title) {
     help_ = nullptr;
     timer_ = nullptr;
     zorvek.link.SetFrame(this);
-    // The 2D edition starts the sound once its first picture is on screen,
-    // or after a moment should the window not paint; the 3D edition once
-    // its canvas has made the GL context (see OnSoundTimer).
-    zorvek.SetSoundPlayer(nullptr);
-    zorvek.soundPending = true;
+    // The window counts as shown in the 2D edition once its first picture
+    // is on screen, or after a moment should it not paint; in the 3D
+    // edition once its canvas has made the GL context. The sound player is
+    // made from then on, when a tune is to play or at the player's first
+    // move (see OnSoundTimer and WantSound).
+    zorvek.AwaitSoundPlayer();
     soundTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSoundTimer(); });
 #if defined(ZORVEK_3D)
     soundTimer_.Start(kSoundPollMs);
@@ -206,7 +204,7 @@ MyFrame::MyFrame(const wxString& title) {
     canvas->beforeFirstPaint = [this, images] {
         zorvek.TakePictures(*images, true);
         CallAfter([this] {
-            if (!soundLoader_.valid()) OnSoundTimer();
+            if (!windowShown_) OnSoundTimer();
         });
     };
     CallAfter([images] { zorvek.TakePictures(*images); });
@@ -214,6 +212,25 @@ MyFrame::MyFrame(const wxString& title) {
     PlaceCanvas(canvas);
     canvas->onLeftClick = [](int x, int y) { zorvek.OnLeftClick(x, y); };
     canvas->onRightClick = [](int x, int y) { zorvek.OnRightClick(x, y); };
+    // A click plays its effect when the button comes up: the sound player
+    // is made from the moment it goes down.
+    for (const wxEventTypeTag<wxMouseEvent>& pressed : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN}) {
+        canvas->Bind(pressed, [this](wxMouseEvent& event) {
+            WantSound();
+            event.Skip();
+        });
+    }
+    // A player that cannot play what the menus offer makes them again: not
+    // while one of them is open.
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        if (event.GetMenu() == nullptr || event.GetMenu()->GetParent() == nullptr) ++openMenus_;
+        WantSound();
+        event.Skip();
+    });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+        if ((event.GetMenu() == nullptr || event.GetMenu()->GetParent() == nullptr) && openMenus_ > 0) --openMenus_;
+        event.Skip();
+    });
 
     timer_ = new wxTimer(this, Cmd::TIMER);
     timer_->Start(1000, wxTIMER_CONTINUOUS);
@@ -291,23 +308,36 @@ void MyFrame::OnActivate(wxActivateEvent& event) {
 void MyFrame::OnTimer(wxTimerEvent&) { zorvek.OnTimerTick(); }
 
 void MyFrame::OnSoundTimer() {
-    if (!soundLoader_.valid()) {
+    if (!windowShown_) {
 #if defined(ZORVEK_3D)
         // The GL driver is loaded when the canvas makes its context. Loading
         // the sound libraries on another thread at that moment could hang
         // both: one library's start-up waiting for the other's.
         if (!glCanvas_ || !glCanvas_->IsInitialised()) return;
 #endif
+        windowShown_ = true;
+        soundTimer_.Stop();
         // The window shows: the menus' file lists are made now.
         zorvek.ListFilesNow();
-        if (!zorvek.soundPending) return;
-        soundLoader_ = MakeSoundPlayerLater();
-        soundTimer_.Start(kSoundPollMs);
+        if (soundWanted_ || !zorvek.musicFile.empty()) StartSoundLoader();
         return;
     }
-    if (soundLoader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!soundLoader_.valid() || openMenus_ > 0 ||
+        soundLoader_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     soundTimer_.Stop();
     zorvek.AdoptSoundPlayer(soundLoader_.get());
+}
+
+void MyFrame::StartSoundLoader() {
+    if (soundLoader_.valid() || !zorvek.soundPending) return;
+    soundLoader_ = MakeSoundPlayerLater();
+    soundTimer_.Start(kSoundPollMs);
+}
+
+void MyFrame::WantSound() {
+    soundWanted_ = true;
+    if (windowShown_) StartSoundLoader();
 }
 
 // Quitting from the layout editor leaves it first, so that the game's menu
@@ -321,6 +351,7 @@ void MyFrame::OnClose(wxCloseEvent& event) {
 // (P, H, S). GTK does not fire those while the canvas has the keyboard, so
 // the frame looks them up in the menu bar it shows itself.
 void MyFrame::OnCharHook(wxKeyEvent& event) {
+    WantSound();
     if (event.GetModifiers() == wxMOD_NONE) {
         const int key = event.GetKeyCode();
         if (key < WXK_START && wxIsalnum(key)) {
@@ -392,22 +423,13 @@ void MyFrame::OnSaveLayout(wxCommandEvent&) { zorvek.SaveLayoutFile(); }
 
 void MyFrame::OnHelp(wxCommandEvent&) {
     const std::string path = zorvek.DataFile(zorvek.languageFolder, zorvek.languageHelpFile);
+    delete help_;
+    help_ = nullptr;
     // The toolkit would unpack whatever the book holds, in this thread.
-    if (!IsZipWithinLimits(path)) {
+    if (IsZipWithinLimits(path)) help_ = OpenHelpBook(this, path);
+    if (help_ == nullptr)
         zorvek.ShowMessage(zorvek.languageHelpFile + " : " + zorvek.MessageTexts[Message::MesReadError],
                            wxOK | wxICON_EXCLAMATION);
-        return;
-    }
-    delete help_;
-    help_ = new wxHtmlHelpController(kHelpStyle, this);
-    help_->AddBook(wxFileName(FromUtf8(path)), false);
-    help_->DisplayContents();
-    // The toolkit's default help window is too narrow for the contents panel
-    // beside the book's pictures of the game.
-    if (wxFrame* frame = help_->GetFrame()) {
-        frame->SetSize(frame->FromDIP(wxSize(1060, 720)));
-        frame->CentreOnScreen();
-    }
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

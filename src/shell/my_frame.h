@@ -16,7 +16,7 @@
 
 #include "commands/zorvek_ui.h"
 
-class wxHtmlHelpController;
+class wxHelpControllerBase;
 class wxInfoBar;
 class wxTimer;
 class MyGLCanvas;
@@ -32,7 +32,7 @@ public:
 
     // Empty until the help command was chosen (and also when the game could
     // not start).
-    wxHtmlHelpController* HelpController() const { return help_; }
+    wxHelpControllerBase* HelpController() const { return help_; }
     wxTimer* Timer() const { return timer_; }
     // The bar above the board that tells the player the game can no longer
     // be won; empty when the game could not start.
@@ -42,6 +42,12 @@ public:
     // put a player of their own here.
     using SoundPlayerFactory = std::function<std::unique_ptr<Sound>(const std::string& title)>;
     static SoundPlayerFactory makeSoundPlayer;
+
+    // The player's first move: a button pressed on the board, a key or a
+    // menu. The sound player is made then (or once the window shows, if
+    // that comes later), not before: its libraries take some megabytes that
+    // a game nobody has touched yet does not need.
+    void WantSound();
 
 private:
     void CreateStatusLine();
@@ -53,8 +59,11 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
-    // Starts making the sound player, then hands it to the game once made.
+    // Once the window shows, lists the menus' files and starts making the
+    // sound player if a tune is to play or a move came first; then hands
+    // the player to the game once made.
     void OnSoundTimer();
+    void StartSoundLoader();
     void OnCharHook(wxKeyEvent& event);
 
     void OnNewGame(wxCommandEvent& event);
@@ -99,12 +108,16 @@ private:
     void OnSideTexture(wxCommandEvent& event);
     void OnSound(wxCommandEvent& event);
 
-    wxHtmlHelpController* help_ = nullptr;
+    wxHelpControllerBase* help_ = nullptr;
     wxTimer* timer_ = nullptr;
     // Loading the sound libraries and opening the device take about as long
-    // as the whole window: they wait until the board is on screen.
+    // as the whole window: they wait until the board is on screen, and
+    // then for a tune to play or for the player's first move.
     std::future<std::unique_ptr<Sound>> soundLoader_;
     wxTimer soundTimer_;
+    bool windowShown_ = false;
+    bool soundWanted_ = false;
+    int openMenus_ = 0;
 #if defined(ZORVEK_3D)
     MyGLCanvas* glCanvas_ = nullptr;
 #endif

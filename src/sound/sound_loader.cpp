@@ -22,10 +22,10 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
 
-std::string SoundModuleFolder(const std::string& programFolder) {
+std::string ModuleFolder(const std::string& programFolder, const char* moduleName) {
     std::string folder = programFolder;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    if (::access((folder + kSoundModuleName).c_str(), F_OK) == 0) return folder;
+    if (::access((folder + moduleName).c_str(), F_OK) == 0) return folder;
     return folder + ZORVEK_MODULE_FROM_PROGRAM "/";
 }
 

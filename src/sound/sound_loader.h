@@ -19,10 +19,15 @@ constexpr char kSoundModuleEntry[] = "ZorvekCreateSoundPlayer";
 // The folder of the running program's real executable, with a trailing '/'.
 std::string ProgramFolder();
 
-// The folder holding the module for a program in programFolder: the
-// program's own folder in a build tree, else the installed private library
-// folder beside it (../lib/zorvek), with a trailing '/'.
-std::string SoundModuleFolder(const std::string& programFolder);
+// The folder holding the module named moduleName for a program in
+// programFolder: the program's own folder in a build tree, else the
+// installed private library folder beside it (../lib/zorvek), with a
+// trailing '/'.
+std::string ModuleFolder(const std::string& programFolder, const char* moduleName);
+// The same for the sound module.
+inline std::string SoundModuleFolder(const std::string& programFolder) {
+    return ModuleFolder(programFolder, kSoundModuleName);
+}
 
 // Loads folder/libzorvek_sound.so and makes its player for effects. The
 // first tune asked for loads folder/libzorvek_music.so on a thread of its

@@ -423,7 +423,7 @@ TEST(GameHelp, EachHelpCommandReplacesTheHelpWindowWithOneOnTheLanguagesBook) {
         SCOPED_TRACE(round);
         window.Frame()->ProcessCommand(Cmd::HELP_FILE);
         window.Pump(100);
-        wxHtmlHelpController* help = window.Frame()->HelpController();
+        auto* help = dynamic_cast<wxHtmlHelpController*>(window.Frame()->HelpController());
         ASSERT_NE(help, nullptr);
         ASSERT_NE(help->GetFrame(), nullptr);
         EXPECT_TRUE(help->GetFrame()->IsShown());

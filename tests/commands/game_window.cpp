@@ -83,6 +83,7 @@ bool GameWindow::Start() {
     if (!wxTheApp->OnInit()) return false;
     frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), MyFrame);
     if (frame_ == nullptr) return false;
+    if (soundAtOnce) frame_->WantSound();
 #if defined(ZORVEK_3D)
     // Drawn at least once: the tile matrices are those on the screen. The
     // view counts window units.
@@ -98,7 +99,7 @@ bool GameWindow::Start() {
 #endif
     const bool shown = WaitFor([this, drawn, width] {
         return frame_->IsShownOnScreen() && zorvek.ready && drawn() && zorvek.canvasWidth == width() &&
-               zorvek.tileImages.FaceWidth() > 0 && !zorvek.soundPending;
+               zorvek.tileImages.FaceWidth() > 0 && (!soundAtOnce || !zorvek.soundPending);
     });
     Pump(100);
     if (!shown)

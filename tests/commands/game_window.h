@@ -58,8 +58,11 @@ public:
     // A settings file of this version with a window of this size.
     void WriteSettings(int width, int height, const std::string& moreLines = "");
 
-    // MyApp::OnInit; then waits until the board is on screen.
+    // MyApp::OnInit; then waits until the board is on screen and, unless
+    // soundAtOnce is false, the sound player is made, as after a player's
+    // first move.
     bool Start();
+    bool soundAtOnce = true;
     // Closes the frame as its close box does and waits until it is gone,
     // then runs the game's part of the program's exit.
     bool Close();

@@ -282,6 +282,37 @@ TEST(SoundInGame, ThePlayerIsMadeOnceTheBoardIsOnScreen) {
     ASSERT_NE(zorvek.SoundPlayer(), nullptr);
 }
 
+// Until the player touches the game, the sound libraries stay unloaded,
+// unless a tune is to play. A click on a free tile makes the player, and
+// the click's effect, asked for while the player was being made, is heard.
+TEST(SoundInGame, ThePlayerWaitsForTheFirstMoveUnlessATunePlays) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        bool madeAtStart;
+    };
+    for (const Case& c : {Case{"effects only", "SoundEffects       = 1\n", false},
+                          Case{"a tune", "SoundEffects       = 1\nMusic              = \"Still_Water.mid\"\n", true}}) {
+        SCOPED_TRACE(c.name);
+        RecordedGame game;
+        GameWindow& window = game.window;
+        window.soundAtOnce = false;
+        window.WriteSettings(1000, 760, kEffectSettings + c.settings);
+        ASSERT_TRUE(window.Start());
+        GameWindow::WaitFor([] { return !zorvek.soundPending; }, 600);
+        EXPECT_EQ(zorvek.SoundPlayer() != nullptr, c.madeAtStart);
+        if (c.madeAtStart) continue;
+
+        const int a = FindTile([](int i) { return zorvek.board.tiles[i].free == 1; });
+        ASSERT_GE(a, 0);
+        ASSERT_TRUE(HitAtItsMiddle(a));
+        window.Click(window.TileOnScreen(a));
+        ASSERT_TRUE(GameWindow::WaitFor([] { return !zorvek.soundPending; }));
+        ASSERT_NE(zorvek.SoundPlayer(), nullptr);
+        EXPECT_EQ(game.Take("wave"), CallLog{"wave " + zorvek.board.soundsFolder + "Select.wav"});
+    }
+}
+
 // The tune starts with the first game, a menu entry changes it from its
 // start and NONE stops it at once; leaving the window pauses it and coming
 // back resumes it. The choice is kept at exit.

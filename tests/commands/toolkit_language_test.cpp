@@ -69,7 +69,7 @@ void ExpectToolkitIn(GameWindow& window, const ToolkitTexts& texts) {
 
     window.Frame()->ProcessCommand(Cmd::HELP_FILE);
     window.Pump(100);
-    wxHtmlHelpController* help = window.Frame()->HelpController();
+    auto* help = dynamic_cast<wxHtmlHelpController*>(window.Frame()->HelpController());
     ASSERT_NE(help, nullptr);
     ASSERT_NE(help->GetHelpWindow(), nullptr);
     wxNotebook* tabs = FindNotebook(help->GetHelpWindow());

@@ -167,7 +167,7 @@ TEST_F(InstalledGame, FilesAddedByCopyLandInThePlayersFolderAndCanBeChosen) {
 TEST_F(InstalledGame, HelpOpensTheShippedBook) {
     window.Frame()->ProcessCommand(Cmd::HELP_FILE);
     GameWindow::Pump(100);
-    wxHtmlHelpController* help = window.Frame()->HelpController();
+    auto* help = dynamic_cast<wxHtmlHelpController*>(window.Frame()->HelpController());
     ASSERT_NE(help, nullptr);
     ASSERT_NE(help->GetFrame(), nullptr);
     EXPECT_TRUE(help->GetFrame()->IsShown());
