@@ -13,11 +13,16 @@
  * a comparison alike. The status bar lies outside the middle: a ticking
  * chrono does not count as painting. "Settled" means no change for a second.
  *
+ * With MAP_TIMER_CLICK set in the environment, the memory is read three
+ * seconds after a click sent to the middle of the window instead: the
+ * program has then met a player's first move (a game loads its sound on it).
+ *
  * Usage: map_timer PROGRAM [ARGS...]   (exit status 1 when it fails) */
 
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -172,6 +177,22 @@ int main(int argc, char** argv) {
 
     long rss, pss;
     Sleep(kIdleMs);
+    if (getenv("MAP_TIMER_CLICK")) {
+        /* A real click through XTest: toolkits ignore sent events. */
+        void* xtest = dlopen("libXtst.so.6", RTLD_NOW);
+        typedef int (*Motion)(Display*, int, int, int, unsigned long);
+        typedef int (*Button)(Display*, unsigned, Bool, unsigned long);
+        Motion motion = xtest ? (Motion)dlsym(xtest, "XTestFakeMotionEvent") : NULL;
+        Button button = xtest ? (Button)dlsym(xtest, "XTestFakeButtonEvent") : NULL;
+        if (!motion || !button) return Fail(child, argv[1], "no XTest to click with");
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        motion(display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2, 0);
+        button(display, 1, True, 0);
+        button(display, 1, False, 0);
+        XFlush(display);
+        Sleep(kIdleMs);
+    }
     ReadMemory(child, &rss, &pss);
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);

@@ -15,6 +15,9 @@
 # keeps the pictures it made for its window (~/.cache/Zorvek) and takes them
 # at the next start: the row "zorvek2d-cold" empties that folder before each
 # of its starts, as after a change of tile set, background or window size.
+# The game loads its sound at the player's first move: the row
+# "zorvek2d-clicked" reads the memory after one click on the middle of the
+# board (through XTest) instead, with the sound player made.
 # Prints every run, then the medians and the ratios to the minimal frames.
 # Usage: bench/shell/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 5)
 set -eu
@@ -35,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-cc -O2 -o "$work/map_timer" "$here/map_timer.c" -lX11
+cc -O2 -o "$work/map_timer" "$here/map_timer.c" -lX11 -ldl
 # shellcheck disable=SC2046
 c++ -O2 -o "$work/minimal_frame" "$here/minimal_frame.cpp" $(wx-config --cxxflags --libs core,base)
 # shellcheck disable=SC2046
@@ -91,9 +94,10 @@ done
 export DISPLAY=":$display" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 # name, home folder, program: prints "name mapped painted rss pss" or
-# "name FAILED".
+# "name FAILED". A name ending in "-clicked" clicks once before the memory.
 measure() {
-    if result=$(env HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" \
+    case $1 in *-clicked) click=1 ;; *) click= ;; esac
+    if result=$(env HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" ${click:+MAP_TIMER_CLICK=1} \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
         "$work/map_timer" "$3" </dev/null 2>>"$work/errors.txt"); then
         echo "$1 $result"
@@ -105,6 +109,7 @@ all() {
     measure minimal plain "$work/minimal_frame"
     measure zorvek2d plain "$build/bin/zorvek2d"
     measure zorvek2d+music music "$build/bin/zorvek2d"
+    measure zorvek2d-clicked plain "$build/bin/zorvek2d"
     rm -rf "$work/cold/.cache"
     measure zorvek2d-cold cold "$build/bin/zorvek2d"
     measure minimal_gl plain "$work/minimal_gl_frame"
@@ -147,7 +152,7 @@ def ratio(a, b):
 
 print()
 print(f"{'medians':16} {'runs':>5} {'mapped ms':>10} {'painted ms':>11} {'RSS MiB':>8} {'PSS MiB':>8}")
-for name in ("minimal", "zorvek2d", "zorvek2d-cold", "zorvek2d+music", "minimal_gl", "zorvek3d"):
+for name in ("minimal", "zorvek2d", "zorvek2d-cold", "zorvek2d-clicked", "zorvek2d+music", "minimal_gl", "zorvek3d"):
     if name not in runs:
         continue
     ok = len(runs[name])
@@ -156,8 +161,8 @@ for name in ("minimal", "zorvek2d", "zorvek2d-cold", "zorvek2d+music", "minimal_
           f"{text(median(name, 2), 1024):>8} {text(median(name, 3), 1024):>8}{note}")
 print()
 print(f"{'ratios':26} {'mapped':>7} {'painted':>8} {'RSS':>6} {'PSS':>6}   goal: painted and RSS at most 1.30 / 1.20")
-for name, base in (("zorvek2d", "minimal"), ("zorvek2d-cold", "minimal"), ("zorvek2d+music", "minimal"),
-                   ("zorvek3d", "minimal_gl")):
+for name, base in (("zorvek2d", "minimal"), ("zorvek2d-cold", "minimal"), ("zorvek2d-clicked", "minimal"),
+                   ("zorvek2d+music", "minimal"), ("zorvek3d", "minimal_gl")):
     if name in runs and base in runs:
         cells = [ratio(median(name, c), median(base, c)) for c in range(4)]
         print(f"{name + ' / ' + base:26} {cells[0]:>7} {cells[1]:>8} {cells[2]:>6} {cells[3]:>6}")
