@@ -18,3 +18,12 @@ target_include_directories(zorvek_wx_image SYSTEM INTERFACE ${wxWidgets_INCLUDE_
 target_compile_definitions(zorvek_wx_image INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(zorvek_wx_image INTERFACE ${_wx_cxx_flags})
 target_link_libraries(zorvek_wx_image INTERFACE ${wxWidgets_LIBRARIES})
+
+# The toolkit without OpenGL, for the help viewer's module: what it links is
+# loaded with it, and it needs no more than this.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS html core base)
+add_library(zorvek_wx_html INTERFACE)
+target_include_directories(zorvek_wx_html SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(zorvek_wx_html INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(zorvek_wx_html INTERFACE ${_wx_cxx_flags})
+target_link_libraries(zorvek_wx_html INTERFACE ${wxWidgets_LIBRARIES})

@@ -104,6 +104,9 @@ measure() {
     else
         echo "$1 FAILED"
     fi
+    # The program just ended may still be tearing down (a GL context, the
+    # server's resources): the next start begins on a quiet machine.
+    sleep 1
 }
 all() {
     measure minimal plain "$work/minimal_frame"

@@ -12,6 +12,9 @@ namespace {
 using OpenBook = wxHelpControllerBase* (*)(wxWindow*, const char*);
 
 wxAssertHandler_t otherAssertions = nullptr;
+// The library stays loaded until the program ends, and stays known here:
+// the plug-in manager forgets its libraries at the toolkit's clean-up.
+wxPluginLibrary* viewerLibrary = nullptr;
 
 // The plug-in manager starts the toolkit modules of the library it loads
 // but leaves them marked as not started; the toolkit's clean-up at exit
@@ -23,14 +26,13 @@ void DropUnmarkedModuleRemark(const wxString& file, int line, const wxString& fu
 }
 
 // Through the toolkit's plug-in manager, which starts the toolkit modules
-// of the HTML library loaded with it (its tag handlers among them). The
-// library stays loaded until the program ends.
+// of the HTML library loaded with it (its tag handlers among them).
 OpenBook LoadViewer() {
     const std::string path = JoinPath(ModuleFolder(ProgramFolder(), kHelpModuleName), kHelpModuleName);
-    wxPluginLibrary* library = wxPluginManager::LoadLibrary(FromUtf8(path), wxDL_VERBATIM | wxDL_NOW | wxDL_QUIET);
-    if (library == nullptr) return nullptr;
+    viewerLibrary = wxPluginManager::LoadLibrary(FromUtf8(path), wxDL_VERBATIM | wxDL_NOW | wxDL_QUIET);
+    if (viewerLibrary == nullptr) return nullptr;
     otherAssertions = wxSetAssertHandler(DropUnmarkedModuleRemark);
-    return reinterpret_cast<OpenBook>(library->GetSymbol(kHelpModuleEntry));
+    return reinterpret_cast<OpenBook>(viewerLibrary->GetSymbol(kHelpModuleEntry));
 }
 
 }  // namespace
