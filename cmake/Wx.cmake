@@ -1,29 +1,23 @@
-# wxWidgets as an INTERFACE target, so that only the targets that link it
+# wxWidgets as INTERFACE targets, so that only the targets that link them
 # see its flags. board and the pixel code of images never do.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base html xml)
 set(OpenGL_GL_PREFERENCE LEGACY)
 find_package(OpenGL REQUIRED)
 
-add_library(zorvek_wx INTERFACE)
-target_include_directories(zorvek_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(zorvek_wx INTERFACE ${wxWidgets_DEFINITIONS})
-separate_arguments(_wx_cxx_flags UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
-target_compile_options(zorvek_wx INTERFACE ${_wx_cxx_flags})
-target_link_libraries(zorvek_wx INTERFACE ${wxWidgets_LIBRARIES} OpenGL::GL OpenGL::GLU)
+# An INTERFACE target `name` for the toolkit's libraries listed after it.
+function(zorvek_wx_target name)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${name} INTERFACE ${wxWidgets_DEFINITIONS})
+  separate_arguments(_wx_cxx_flags UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
+  target_compile_options(${name} INTERFACE ${_wx_cxx_flags})
+  target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
 
+zorvek_wx_target(zorvek_wx gl core base html xml)
+target_link_libraries(zorvek_wx INTERFACE OpenGL::GL OpenGL::GLU)
 # Only the base image handlers and no GUI: for image loading.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
-add_library(zorvek_wx_image INTERFACE)
-target_include_directories(zorvek_wx_image SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(zorvek_wx_image INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(zorvek_wx_image INTERFACE ${_wx_cxx_flags})
-target_link_libraries(zorvek_wx_image INTERFACE ${wxWidgets_LIBRARIES})
-
+zorvek_wx_target(zorvek_wx_image core base)
 # The toolkit without OpenGL, for the help viewer's module: what it links is
 # loaded with it, and it needs no more than this.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS html core base)
-add_library(zorvek_wx_html INTERFACE)
-target_include_directories(zorvek_wx_html SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(zorvek_wx_html INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(zorvek_wx_html INTERFACE ${_wx_cxx_flags})
-target_link_libraries(zorvek_wx_html INTERFACE ${wxWidgets_LIBRARIES})
+zorvek_wx_target(zorvek_wx_html html core base)

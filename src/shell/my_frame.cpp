@@ -222,13 +222,16 @@ MyFrame::MyFrame(const wxString& title) {
     }
     // A player that cannot play what the menus offer makes them again: not
     // while one of them is open.
-    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-        if (event.GetMenu() == nullptr || event.GetMenu()->GetParent() == nullptr) ++openMenus_;
+    auto ofTheBar = [](const wxMenuEvent& event) {
+        return event.GetMenu() == nullptr || event.GetMenu()->GetParent() == nullptr;
+    };
+    Bind(wxEVT_MENU_OPEN, [this, ofTheBar](wxMenuEvent& event) {
+        if (ofTheBar(event)) ++openMenus_;
         WantSound();
         event.Skip();
     });
-    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
-        if ((event.GetMenu() == nullptr || event.GetMenu()->GetParent() == nullptr) && openMenus_ > 0) --openMenus_;
+    Bind(wxEVT_MENU_CLOSE, [this, ofTheBar](wxMenuEvent& event) {
+        if (ofTheBar(event) && openMenus_ > 0) --openMenus_;
         event.Skip();
     });
 
