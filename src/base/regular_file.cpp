@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 bool IsRegularFile(const std::string& path) {
@@ -39,24 +40,29 @@ std::FILE* OpenRegularFileStream(const std::string& path) {
 }
 
 bool ReadRegularFileHead(const std::string& path, std::string& bytes, std::size_t maxSize) {
-    const int fd = OpenRegularFile(path);
+    struct stat info;
+    const int fd = OpenRegularFile(path, &info);
     if (fd < 0) return false;
-    std::string result;
-    char buffer[65536];
+    // Read straight into a buffer of the file's size and a byte more (to
+    // see it end, or grow since), not one grown step by step: each step
+    // would copy what was read and take fresh memory, page by page.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+    std::string result(std::min(expected, maxSize), '\0');
+    std::size_t filled = 0;
     bool ok = true;
-    while (result.size() < maxSize) {
-        std::size_t want = maxSize - result.size();
-        if (want > sizeof buffer) want = sizeof buffer;
-        const ssize_t got = ::read(fd, buffer, want);
+    while (filled < maxSize) {
+        if (filled == result.size()) result.resize(std::min(maxSize, 2 * result.size()));
+        const ssize_t got = ::read(fd, &result[filled], result.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ok = false;
             break;
         }
         if (got == 0) break;
-        result.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    result.resize(filled);
     if (ok) bytes.swap(result);
     return ok;
 }

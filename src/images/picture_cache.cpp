@@ -56,15 +56,19 @@ std::uint64_t Mix(std::uint64_t h) {
     return h;
 }
 
-bool ReadRecord(std::FILE* file, long long fileBytes, const std::string& key, PictureRecord& record) {
+// The record's key must be `key`, or only begin with it when `whole` is false.
+bool ReadRecord(std::FILE* file, long long fileBytes, const std::string& key, bool whole, PictureRecord& record) {
     char magic[sizeof kMagic];
     if (std::fread(magic, 1, sizeof magic, file) != sizeof magic || std::memcmp(magic, kMagic, sizeof magic) != 0)
         return false;
     std::uint32_t keyBytes = 0;
-    if (!ReadWord(file, keyBytes) || keyBytes != key.size() || keyBytes > kMaxKeyBytes) return false;
-    std::string stored(keyBytes, '\0');
+    if (!ReadWord(file, keyBytes) || keyBytes > kMaxKeyBytes || keyBytes < key.size() ||
+        (whole && keyBytes != key.size()) || keyBytes > fileBytes)
+        return false;
+    std::string& stored = record.key;
+    stored.assign(keyBytes, '\0');
     if (keyBytes > 0 && std::fread(&stored[0], 1, keyBytes, file) != keyBytes) return false;
-    if (stored != key) return false;
+    if (stored.compare(0, key.size(), key) != 0) return false;
 
     std::uint32_t count = 0;
     if (!ReadWord(file, count) || count > kMaxNumbers) return false;
@@ -99,6 +103,23 @@ bool ReadRecord(std::FILE* file, long long fileBytes, const std::string& key, Pi
     return expected == fileBytes;
 }
 
+bool ReadRecordFile(const std::string& path, const std::string& key, bool whole, PictureRecord& record) {
+    record = PictureRecord{};
+    struct stat info;
+    const int fd = OpenRegularFile(path, &info);
+    if (fd < 0) return false;
+    const std::unique_ptr<std::FILE, FileClose> file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        return false;
+    }
+    if (!ReadRecord(file.get(), static_cast<long long>(info.st_size), key, whole, record)) {
+        record = PictureRecord{};
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint64_t ContentDigest(const void* data, std::size_t size) {
@@ -117,20 +138,11 @@ std::uint64_t ContentDigest(const void* data, std::size_t size) {
 }
 
 bool ReadPictureRecord(const std::string& path, const std::string& key, PictureRecord& record) {
-    record = PictureRecord{};
-    struct stat info;
-    const int fd = OpenRegularFile(path, &info);
-    if (fd < 0) return false;
-    const std::unique_ptr<std::FILE, FileClose> file(fdopen(fd, "rb"));
-    if (!file) {
-        close(fd);
-        return false;
-    }
-    if (!ReadRecord(file.get(), static_cast<long long>(info.st_size), key, record)) {
-        record = PictureRecord{};
-        return false;
-    }
-    return true;
+    return ReadRecordFile(path, key, true, record);
+}
+
+bool ReadPictureRecordStartingWith(const std::string& path, const std::string& keyStart, PictureRecord& record) {
+    return ReadRecordFile(path, keyStart, false, record);
 }
 
 bool WritePictureRecord(const std::string& path, const std::string& key, const std::vector<std::int32_t>& numbers,

@@ -19,6 +19,8 @@
 #include "images/pixel_image.h"
 
 struct PictureRecord {
+    // What it was made for, as read.
+    std::string key;
     std::vector<std::int32_t> numbers;
     // Pictures of no pixels stay empty.
     std::vector<PixelImage> pictures;
@@ -32,6 +34,10 @@ std::uint64_t ContentDigest(const void* data, std::size_t size);
 // Reads the record at `path` if it was made for `key`. False, with `record`
 // empty, when there is none or it cannot be used.
 bool ReadPictureRecord(const std::string& path, const std::string& key, PictureRecord& record);
+// The same for a record whose key begins with `keyStart`: a reader that
+// knows the files before the sizes reads the record early and compares
+// record.key with the whole key once it has it.
+bool ReadPictureRecordStartingWith(const std::string& path, const std::string& keyStart, PictureRecord& record);
 
 // Writes a record, replacing what was at `path` so that a reader never sees
 // half of it. False when it could not be written; nothing is left behind.

@@ -166,12 +166,14 @@ MyFrame::MyFrame(const wxString& title) {
     InstallHallOfFameDialogs(this, zorvek);
 #if !defined(ZORVEK_3D)
     // The pictures are read while the window is built and shown, and drawn
-    // as soon as they are there: the tile set from now, the background once
-    // the bars are made.
+    // as soon as they are there.
     auto images = std::make_shared<ImagePreload>();
     zorvek.picturesPending = true;
     images->KeepPicturesIn(DataFolders::PlayerCacheFolder());
     images->ReadTileSet(zorvek.DataFile(zorvek.tileSetsFolder, zorvek.tileSetFile));
+    images->ReadBackground(zorvek.backgroundFile.empty()
+                               ? std::string()
+                               : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile));
 #endif
     CreateStatusLine();
     CreateGameToolBar(this, zorvek.MenuTexts, zorvek.ToolTexts, zorvek.ExtraTexts);
@@ -194,9 +196,7 @@ MyFrame::MyFrame(const wxString& title) {
     const double scale = GetContentScaleFactor();
     const int canvasWidth = static_cast<int>(std::lround(client.x * scale));
     const int canvasHeight = static_cast<int>(std::lround(client.y * scale));
-    images->ReadBackground(
-        zorvek.backgroundFile.empty() ? std::string() : zorvek.DataFile(zorvek.backgroundsFolder, zorvek.backgroundFile),
-        canvasWidth, canvasHeight);
+    images->ForCanvasOf(canvasWidth, canvasHeight);
     auto* canvas = new My2DCanvas(this, zorvek);
     // The first paint waits for the pictures, so that the board shows
     // whole from the start; should the window not paint soon, they are

@@ -13,6 +13,7 @@
 namespace {
 
 using CanvasRequest = std::shared_future<std::optional<Zorvek2D::SpriteRequest>>;
+using CanvasSize = std::shared_future<std::pair<int, int>>;
 
 // What the pictures kept between starts were made with. Raise it whenever
 // the view would make other sprites or another scaled background from the
@@ -52,23 +53,9 @@ std::string KeptFile(const std::string& folder, const char* name) {
     return !folder.empty() && DataFolders::MakeFolder(folder) ? JoinPath(folder, name) : std::string();
 }
 
-// A file as read and decoded, just large enough for a canvas of the size
-// given (0: at its full size).
-ImagePreload::Picture ReadPicture(const std::string& path, int canvasWidth, int canvasHeight) {
-    ImagePreload::Picture picture;
-    if (!path.empty() &&
-        !(picture.source.ReadFile(path) && picture.source.Decode(picture.image, canvasWidth, canvasHeight))) {
-        picture.source.Clear();
-        picture.image.Clear();
-    }
-    return picture;
-}
-
-// The sprites for the request, as kept by an earlier start.
-std::unique_ptr<TileImages> KeptSprites(const std::string& file, const std::string& key,
-                                        const Zorvek2D::SpriteRequest& request) {
-    PictureRecord record;
-    if (!ReadPictureRecord(file, key, record) || record.numbers.size() != 2) return nullptr;
+// The sprites for the request from a record kept by an earlier start.
+std::unique_ptr<TileImages> KeptSprites(PictureRecord record, const Zorvek2D::SpriteRequest& request) {
+    if (record.numbers.size() != 2) return nullptr;
     auto sprites = std::make_unique<TileImages>();
     sprites->borderSize = request.border;
     sprites->shadowSize = request.shadow;
@@ -80,29 +67,36 @@ std::unique_ptr<TileImages> KeptSprites(const std::string& file, const std::stri
 // The readers run at the priority of the thread that builds the window: the
 // board is only complete with the pictures, and on a busy machine a reader
 // put below everything else would make the player wait for it.
+//
+// Each reader reads its file, and what an earlier start kept from that file,
+// before it knows the sizes the window wants: the window's bars are still
+// being made. Once told, it takes the kept pictures if they were made for
+// those sizes, and otherwise decodes the file and makes them.
 
-// Once read, the tile set waits for the request to make the sprites, or to
-// find them kept.
+// The tile set's reader then waits for the request to make the sprites.
 std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, CanvasRequest request,
                                                   const std::string& keepIn) {
     return std::async(std::launch::async, [path, request = std::move(request), keepIn] {
         ImagePreload::Picture picture;
         if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
+        const std::string file = KeptFile(keepIn, kKeptTiles);
+        PictureRecord kept;
+        if (!file.empty()) ReadPictureRecordStartingWith(file, SourceKey("tiles", picture.source), kept);
         const std::optional<Zorvek2D::SpriteRequest> wanted = request.get();
-        const std::string file = wanted ? KeptFile(keepIn, kKeptTiles) : std::string();
         std::string key;
-        if (!file.empty()) {
+        if (wanted && !file.empty()) {
             const TileImages::SetSize size =
                 Zorvek2D::WantedSetSize(picture.source.Width(), picture.source.Height(), wanted->border,
                                         wanted->tiles, wanted->fit, wanted->canvasWidth, wanted->canvasHeight);
             key = TilesKey(picture.source, size, *wanted);
-            if ((picture.sprites = KeptSprites(file, key, *wanted))) return picture;
+            if (kept.key == key && (picture.sprites = KeptSprites(std::move(kept), *wanted))) return picture;
         }
+        kept = PictureRecord{};
         if (!picture.source.Decode(picture.image)) return ImagePreload::Picture{};
         if (wanted && TileImages::HoldsAllFaces(picture.image)) {
             auto sprites = std::make_unique<TileImages>();
             if (Zorvek2D::MakeSprites(*sprites, std::move(picture.image), *wanted)) {
-                if (!file.empty())
+                if (!key.empty())
                     WritePictureRecord(file, key, {sprites->FaceWidth(), sprites->FaceHeight()},
                                        sprites->FaceSprites());
                 picture.sprites = std::move(sprites);
@@ -112,22 +106,28 @@ std::future<ImagePreload::Picture> ReadTilesLater(const std::string& path, Canva
     });
 }
 
-std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, int canvasWidth, int canvasHeight,
+// The background's reader waits for the canvas size; without one (0 x 0)
+// it decodes the whole picture.
+std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, CanvasSize canvas,
                                                        const std::string& keepIn) {
-    return std::async(std::launch::async, [path, canvasWidth, canvasHeight, keepIn] {
-        const bool forCanvas = canvasWidth > 0 && canvasHeight > 0;
-        if (!forCanvas) return ReadPicture(path, 0, 0);
+    return std::async(std::launch::async, [path, canvas = std::move(canvas), keepIn] {
         ImagePreload::Picture picture;
         if (path.empty() || !picture.source.ReadFile(path)) return ImagePreload::Picture{};
         const std::string file = KeptFile(keepIn, kKeptBackground);
-        const std::string key = BackgroundKey(picture.source, canvasWidth, canvasHeight);
-        PictureRecord record;
-        if (!file.empty() && ReadPictureRecord(file, key, record) && record.pictures.size() == 1 &&
-            record.pictures[0].Width() == canvasWidth && record.pictures[0].Height() == canvasHeight &&
-            record.pictures[0].BytesPerPixel() == 3) {
-            picture.scaled = std::move(record.pictures[0]);
+        PictureRecord kept;
+        if (!file.empty()) ReadPictureRecordStartingWith(file, SourceKey("background", picture.source), kept);
+        const auto [canvasWidth, canvasHeight] = canvas.get();
+        if (canvasWidth <= 0 || canvasHeight <= 0) {
+            if (!picture.source.Decode(picture.image)) return ImagePreload::Picture{};
             return picture;
         }
+        const std::string key = BackgroundKey(picture.source, canvasWidth, canvasHeight);
+        if (kept.key == key && kept.pictures.size() == 1 && kept.pictures[0].Width() == canvasWidth &&
+            kept.pictures[0].Height() == canvasHeight && kept.pictures[0].BytesPerPixel() == 3) {
+            picture.scaled = std::move(kept.pictures[0]);
+            return picture;
+        }
+        kept = PictureRecord{};
         if (!picture.source.Decode(picture.image, canvasWidth, canvasHeight)) return ImagePreload::Picture{};
         if (Zorvek2D::ScaleBackgroundPicture(picture.image, canvasWidth, canvasHeight, picture.scaled) &&
             !file.empty())
@@ -138,7 +138,8 @@ std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, 
 
 }  // namespace
 
-ImagePreload::ImagePreload() : canvasRequest_(request_.get_future().share()) {}
+ImagePreload::ImagePreload()
+    : canvasRequest_(request_.get_future().share()), canvasSize_(sizePromise_.get_future().share()) {}
 
 ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath) : ImagePreload() {
     ReadTileSet(tileSetPath);
@@ -146,14 +147,20 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 }
 
 // A frame closed before the pictures arrived still waits for its readers.
-ImagePreload::~ImagePreload() { PrepareForCanvas(std::nullopt); }
+ImagePreload::~ImagePreload() { AnswerReaders(); }
 
 void ImagePreload::ReadTileSet(const std::string& path) {
     tileSet_ = ReadTilesLater(path, canvasRequest_, keepIn_);
 }
 
-void ImagePreload::ReadBackground(const std::string& path, int canvasWidth, int canvasHeight) {
-    background_ = ReadBackgroundLater(path, canvasWidth, canvasHeight, keepIn_);
+void ImagePreload::ReadBackground(const std::string& path) {
+    background_ = ReadBackgroundLater(path, canvasSize_, keepIn_);
+}
+
+void ImagePreload::ForCanvasOf(int canvasWidth, int canvasHeight) {
+    if (sizeAnswered_) return;
+    sizePromise_.set_value({canvasWidth, canvasHeight});
+    sizeAnswered_ = true;
 }
 
 void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {
@@ -162,10 +169,15 @@ void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> reque
     answered_ = true;
 }
 
+void ImagePreload::AnswerReaders() {
+    ForCanvasOf(0, 0);
+    PrepareForCanvas(std::nullopt);
+}
+
 bool ImagePreload::HandTo(Zorvek2D& view) {
     bool tilesUnreadable = false;
     // Without an answer the readers would wait for one forever.
-    PrepareForCanvas(std::nullopt);
+    AnswerReaders();
     if (tileSet_.valid()) {
         Picture tiles = tileSet_.get();
         if (tiles.sprites) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "images/encoded_image.h"
 #include "images/pixel_image.h"
@@ -31,17 +32,21 @@ public:
     // takes them instead of decoding and scaling again. Empty: nothing kept.
     void KeepPicturesIn(const std::string& folder) { keepIn_ = folder; }
 
-    // Start reading a file; an empty path reads nothing. The tile set needs
-    // nothing but its path, so it can start before the window's bars are
-    // made; once decoded, its reader waits for PrepareForCanvas (or HandTo)
-    // to learn what sprites the view will want.
+    // Start reading a file; an empty path reads nothing. Both readers start
+    // before the window's bars are made, and read what an earlier start
+    // kept for the file meanwhile. The tile set's reader then waits for
+    // PrepareForCanvas (or HandTo) to learn what sprites the view will want,
+    // the background's for ForCanvasOf.
     void ReadTileSet(const std::string& path);
-    // A JPEG background is decoded just large enough to cover a canvas of
-    // canvasWidth x canvasHeight (0: at its full size), for the window
-    // cannot show more; a larger canvas has the view decode it again. With
-    // a canvas size it is also scaled to that size, as the view would.
-    void ReadBackground(const std::string& path, int canvasWidth = 0, int canvasHeight = 0);
+    // A JPEG background is decoded just large enough to cover the canvas
+    // (without a canvas size: at its full size), for the window cannot show
+    // more; a larger canvas has the view decode it again. It is also scaled
+    // to the canvas, as the view would.
+    void ReadBackground(const std::string& path);
 
+    // The size the canvas is expected to get, in its own pixels, once the
+    // window's bars are made. Only the first call counts.
+    void ForCanvasOf(int canvasWidth, int canvasHeight);
     // What the view will want, once the window knows its canvas and the
     // game its layout: the tile set's reader makes the sprites for it.
     // Only the first call counts; an empty request lets the reader finish
@@ -69,9 +74,15 @@ public:
     };
 
 private:
+    // Whatever was not asked yet: the readers must not wait forever.
+    void AnswerReaders();
+
     std::promise<std::optional<Zorvek2D::SpriteRequest>> request_;
     std::shared_future<std::optional<Zorvek2D::SpriteRequest>> canvasRequest_;
     bool answered_ = false;
+    std::promise<std::pair<int, int>> sizePromise_;
+    std::shared_future<std::pair<int, int>> canvasSize_;
+    bool sizeAnswered_ = false;
     std::string keepIn_;
     std::future<Picture> tileSet_;
     std::future<Picture> background_;

@@ -64,6 +64,16 @@ TEST(RegularFile, ReadsUpToTheLimit) {
     EXPECT_EQ(bytes, "kept");
     EXPECT_TRUE(ReadRegularFileHead(folder.File("ten"), bytes, 4));
     EXPECT_EQ(bytes, "0123");
+
+    // A file of many reads comes whole, and its limit holds to the byte.
+    std::string big(200001, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 / 7);
+    folder.Write("big", big);
+    EXPECT_TRUE(ReadRegularFile(folder.File("big"), bytes, big.size()));
+    EXPECT_TRUE(bytes == big);
+    EXPECT_FALSE(ReadRegularFile(folder.File("big"), bytes, big.size() - 1));
+    EXPECT_TRUE(ReadRegularFileHead(folder.File("big"), bytes, 70000));
+    EXPECT_TRUE(bytes == big.substr(0, 70000));
 }
 
 }  // namespace

@@ -241,6 +241,21 @@ TEST(GameStartUp, TheNextStartTakesThePicturesTheLastOneMade) {
         ASSERT_TRUE(window.Close());
         for (int i = 0; i < 2; ++i) EXPECT_EQ(std::filesystem::file_size(files[i]), sizes[i]) << files[i];
     }
+
+    // Kept for another window, they are read all the same before the window
+    // knows its size, but not taken: they are made for this one, and kept
+    // in place of the others.
+    window.WriteSettings(800, 600, "Background         = \"Fujiyama.jpg\"\n");
+    ASSERT_TRUE(window.Start());
+    EXPECT_NE(zorvek.tileImages.LoadedImage(), nullptr);
+    EXPECT_TRUE(zorvek.loadedBackground.HasPixels());
+    EXPECT_EQ(zorvek.scaledBackground.Width(), zorvek.canvasWidth);
+    EXPECT_EQ(zorvek.scaledBackground.Height(), zorvek.canvasHeight);
+    EXPECT_FALSE(SpritePixels() == sprites);
+    const std::uintmax_t background800 = 3u * zorvek.canvasWidth * zorvek.canvasHeight;
+    ASSERT_TRUE(window.Close());
+    EXPECT_LT(std::filesystem::file_size(files[1]), sizes[1]);
+    EXPECT_GT(std::filesystem::file_size(files[1]), background800);
 }
 
 TEST(GamePlay, ClickingAFreePairRemovesItAndARightClickUndoes) {

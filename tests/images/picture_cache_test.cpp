@@ -73,6 +73,17 @@ TEST_F(PictureRecords, WhatIsWrittenComesBackForItsKeyOnly) {
     EXPECT_FALSE(ReadPictureRecord((folder / "none").string(), kKey, record));
     EXPECT_FALSE(ReadPictureRecord(folder.string(), kKey, record));
 
+    // Read by the beginning of its key, before the sizes are known, it
+    // comes with the whole key to compare once they are.
+    ASSERT_TRUE(ReadPictureRecordStartingWith(path, "tiles\nfile 0123", record));
+    EXPECT_EQ(record.key, kKey);
+    EXPECT_EQ(record.numbers, numbers);
+    EXPECT_EQ(record.pictures.size(), pictures.size());
+    for (const std::string& start : {std::string("tiles\nfile 0124"), kKey + "x"}) {
+        EXPECT_FALSE(ReadPictureRecordStartingWith(path, start, record)) << start;
+        EXPECT_TRUE(record.key.empty() && record.pictures.empty());
+    }
+
     // A new record replaces the old one whole, and leaves no temporary.
     numbers = {1};
     pictures.resize(1);
@@ -122,6 +133,8 @@ TEST_F(PictureRecords, AnythingButAWholeRecordCountsAsAbsent) {
         PictureRecord record;
         EXPECT_FALSE(ReadPictureRecord(path, kKey, record));
         EXPECT_TRUE(record.numbers.empty() && record.pictures.empty());
+        EXPECT_FALSE(ReadPictureRecordStartingWith(path, "tiles\n", record));
+        EXPECT_TRUE(record.key.empty() && record.numbers.empty() && record.pictures.empty());
     }
 }
 
