@@ -138,8 +138,7 @@ std::future<ImagePreload::Picture> ReadBackgroundLater(const std::string& path, 
 
 }  // namespace
 
-ImagePreload::ImagePreload()
-    : canvasRequest_(request_.get_future().share()), canvasSize_(sizePromise_.get_future().share()) {}
+ImagePreload::ImagePreload() = default;
 
 ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& backgroundPath) : ImagePreload() {
     ReadTileSet(tileSetPath);
@@ -150,23 +149,17 @@ ImagePreload::ImagePreload(const std::string& tileSetPath, const std::string& ba
 ImagePreload::~ImagePreload() { AnswerReaders(); }
 
 void ImagePreload::ReadTileSet(const std::string& path) {
-    tileSet_ = ReadTilesLater(path, canvasRequest_, keepIn_);
+    tileSet_ = ReadTilesLater(path, request_.future, keepIn_);
 }
 
 void ImagePreload::ReadBackground(const std::string& path) {
-    background_ = ReadBackgroundLater(path, canvasSize_, keepIn_);
+    background_ = ReadBackgroundLater(path, canvasSize_.future, keepIn_);
 }
 
-void ImagePreload::ForCanvasOf(int canvasWidth, int canvasHeight) {
-    if (sizeAnswered_) return;
-    sizePromise_.set_value({canvasWidth, canvasHeight});
-    sizeAnswered_ = true;
-}
+void ImagePreload::ForCanvasOf(int canvasWidth, int canvasHeight) { canvasSize_.Give({canvasWidth, canvasHeight}); }
 
 void ImagePreload::PrepareForCanvas(std::optional<Zorvek2D::SpriteRequest> request) {
-    if (answered_) return;
-    request_.set_value(std::move(request));
-    answered_ = true;
+    request_.Give(std::move(request));
 }
 
 void ImagePreload::AnswerReaders() {

@@ -77,12 +77,21 @@ private:
     // Whatever was not asked yet: the readers must not wait forever.
     void AnswerReaders();
 
-    std::promise<std::optional<Zorvek2D::SpriteRequest>> request_;
-    std::shared_future<std::optional<Zorvek2D::SpriteRequest>> canvasRequest_;
-    bool answered_ = false;
-    std::promise<std::pair<int, int>> sizePromise_;
-    std::shared_future<std::pair<int, int>> canvasSize_;
-    bool sizeAnswered_ = false;
+    // What a reader waits for, given once: later answers are ignored.
+    template <typename T>
+    struct Answer {
+        std::promise<T> promise;
+        std::shared_future<T> future = promise.get_future().share();
+        bool given = false;
+        void Give(T value) {
+            if (given) return;
+            promise.set_value(std::move(value));
+            given = true;
+        }
+    };
+
+    Answer<std::optional<Zorvek2D::SpriteRequest>> request_;
+    Answer<std::pair<int, int>> canvasSize_;
     std::string keepIn_;
     std::future<Picture> tileSet_;
     std::future<Picture> background_;
