@@ -12,7 +12,7 @@ libglu1-mesa-dev libgl1-mesa-dri xvfb xauth libsdl2-dev libsdl2-mixer-dev
 timgm6mb-soundfont libgtest-dev libgmock-dev googletest libbenchmark-dev zip
 imagemagick sox ccache python3-pil libcurl4-openssl-dev openssl ca-certificates dpkg-dev appstream
 desktop-file-utils x11-utils zlib1g-dev clang libclang-rt-14-dev wx3.2-i18n locales libcairo2-dev
-libxext-dev"
+libxext-dev libfontconfig-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -45,7 +45,7 @@ void ZorvekUI::EditLayout() {
     PauseChrono();
     for (int id : kGameTools) link.EnableTool(id, !editorMode);
     if (editorMode) {
-        link.AttachEditorBar();
+        AttachEditorBar();
         link.EnableInEditorBar(Cmd::SAVE_LAYOUT, false);
     } else {
         link.AttachMainBar();
@@ -118,7 +118,7 @@ void ZorvekUI::SaveLayoutFile() {
     if (editorMode) {
         // Leaving the editor deals on the board's layout: the one just saved.
         if (written) board.LoadLayout();
-        link.AttachEditorBar();
+        AttachEditorBar();
         link.EnableInEditorBar(Cmd::SAVE_LAYOUT, editor.count == kTileCount);
     }
 }

@@ -1,11 +1,14 @@
 #include "core/toolkit_language.h"
 
+#include <fontconfig/fontconfig.h>
 #include <libintl.h>
 
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include <wx/translation.h>
 #include <wx/uilocale.h>
@@ -34,6 +37,12 @@ bool IsLanguageCode(const std::string& code) {
     if (at < code.size() && code[at] == '_' && !run(++at, letterOrDigit, 2, 4)) return false;
     if (at < code.size() && code[at] == '@' && !run(++at, letter, 1, 16)) return false;
     return at == code.size();
+}
+
+// Waited for at the end of the program at the latest.
+std::future<void>& FontLoading() {
+    static std::future<void> loading;
+    return loading;
 }
 
 bool IsEnglish(const std::string& code) { return code.empty() || code.compare(0, 2, "en") == 0; }
@@ -85,6 +94,9 @@ std::string ToolkitLanguageCode(const std::string& declaredCode, const std::stri
 }
 
 ToolkitLanguageResult ApplyToolkitLanguage(const std::string& code) {
+    // The environment and the messages locale change below: the font
+    // configuration reads both while it loads.
+    if (FontLoading().valid()) FontLoading().wait();
     ToolkitLanguageResult result;
     const bool english = IsEnglish(code);
 
@@ -106,3 +118,13 @@ ToolkitLanguageResult ApplyToolkitLanguage(const std::string& code) {
 }
 
 void ReserveToolkitLanguageVariable() { setenv("LANGUAGE", "", 0); }
+
+void StartFontLoading() {
+    std::future<void>& loading = FontLoading();
+    if (loading.valid()) return;
+    try {
+        loading = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the toolkit loads it when it needs it.
+    }
+}

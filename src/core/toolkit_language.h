@@ -41,3 +41,10 @@ ToolkitLanguageResult ApplyToolkitLanguage(const std::string& code);
 // later change of language only replaces a value and never grows the
 // environment under a thread reading it. Called at the start of main.
 void ReserveToolkitLanguageVariable();
+
+// Starts reading the font configuration (fontconfig's settings and the caches
+// of every installed font) on a thread of its own. The toolkit reads it when
+// the first text is measured, and the window being built waits for that,
+// 10 ms and more; started as soon as the toolkit is up, it is done by then.
+// Once only; ApplyToolkitLanguage waits for it first.
+void StartFontLoading();

@@ -214,6 +214,9 @@ public:
     bool listFilesLater = false;
     // Lists the files the menus left for later; nothing when none were.
     void ListFilesNow();
+    // Gives the frame the layout editor's bar, made the first time it is
+    // needed after BuildMenus (few players open the editor at all).
+    void AttachEditorBar();
     void UpdateMenuChecks();
     void ListFilesInMenu(const std::string& pattern, const std::string& folder, const std::string& current,
                          int slot, int firstId, FileList& list);
@@ -316,6 +319,7 @@ private:
         int kept;     // the menu, as WindowLink::KeepMenu gave it
     };
     std::vector<LaterList> laterLists_;
+    bool editorBarMade_ = false;
 
     void SetFileDefaults();
     void ReadSettingLine(const std::string& line);

@@ -170,6 +170,10 @@ struct FileMenu {
     FileList& list;
 };
 
+const std::string& TextOf(const Zorvek& game, Text text) {
+    return text.extra ? game.ExtraTexts[text.key] : game.MenuTexts[text.key];
+}
+
 FileMenu FileMenuOf(Zorvek& game, Files files) {
     Board& board = game.board;
     switch (files) {
@@ -204,19 +208,9 @@ void Zorvek::BuildMenus() {
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})
         list->Clear();
-    auto textOf = [this](Text text) -> const std::string& {
-        return text.extra ? ExtraTexts[text.key] : MenuTexts[text.key];
-    };
-
-    link.NewEditorBar();
-    link.NewEditorMenu();
-    for (const MenuLine& line : kEditorMenu) {
-        if (line.kind == Kind::Separator)
-            link.AppendEditorSeparator();
-        else
-            link.AppendEditorItem(line.id, textOf(line.text));
-    }
-    link.AppendEditorMenuToBar(MenuTexts[Menu::EDIT_LAYOUT]);
+    auto textOf = [this](Text text) -> const std::string& { return TextOf(*this, text); };
+    // The editor's bar is made anew, in these texts, when the editor next opens.
+    editorBarMade_ = false;
 
     Sound* player = SoundPlayer();
     const bool sounds = soundPending || (player && player->CanPlaySounds());
@@ -287,6 +281,22 @@ void Zorvek::BuildMenus() {
 
     link.AttachMainBar();
     UpdateMenuChecks();
+}
+
+void Zorvek::AttachEditorBar() {
+    if (!editorBarMade_) {
+        link.NewEditorBar();
+        link.NewEditorMenu();
+        for (const MenuLine& line : kEditorMenu) {
+            if (line.kind == Kind::Separator)
+                link.AppendEditorSeparator();
+            else
+                link.AppendEditorItem(line.id, TextOf(*this, line.text));
+        }
+        link.AppendEditorMenuToBar(MenuTexts[Menu::EDIT_LAYOUT]);
+        editorBarMade_ = true;
+    }
+    link.AttachEditorBar();
 }
 
 void Zorvek::ListFilesNow() {

@@ -8,6 +8,7 @@
 #include <wx/fs_arc.h>
 #include <wx/image.h>
 
+#include "core/toolkit_language.h"
 #include "shell/my_frame.h"
 #if defined(ZORVEK_3D)
 #include "view3d/my_gl_canvas.h"
@@ -25,6 +26,10 @@ int MyApp::ReadCommandLine(int argc, char** argv) {
 }
 
 bool MyApp::OnInit() {
+    // The toolkit is up, with its locale and environment set: the fonts can
+    // load beside the making of the window, which needs them for its first
+    // text.
+    StartFontLoading();
     // The formats tile sets, backgrounds and textures may come in (BMP is
     // always there), plus XPM and ICO for the toolkit's own pictures.
     wxImage::AddHandler(new wxJPEGHandler);

@@ -264,29 +264,29 @@ void MyFrame::CreateStatusLine() {
     SetStatusBarPane(-1);
 }
 
+// The canvas is made first: a window looked up by name finds the canvas,
+// not a panel of the notice's own.
+void MyFrame::PlaceCanvas(wxWindow* canvas) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(canvas, wxSizerFlags(1).Expand());
+    SetSizer(column);
+    zorvek.showLostNotice = [this](int undoMoves) { ShowLostNotice(undoMoves); };
+    zorvek.hideLostNotice = [this] {
+        if (lostNotice_ && lostNotice_->IsShown()) lostNotice_->Dismiss();
+    };
+}
+
 void MyFrame::CreateLostNotice() {
     lostNotice_ = new wxInfoBar(this, wxID_ANY);
     // Not skipped: a shuffle that is refused leaves the position, and the
     // notice, as they were. Any change of the position hides it.
     lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.UndoToWinnable(); }, Cmd::UNDO_TO_WINNABLE);
     lostNotice_->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { zorvek.Shuffle(); }, Cmd::SHUFFLE);
-    zorvek.showLostNotice = [this](int undoMoves) { ShowLostNotice(undoMoves); };
-    zorvek.hideLostNotice = [this] {
-        if (lostNotice_->IsShown()) lostNotice_->Dismiss();
-    };
-}
-
-// Made after the canvas: a window looked up by name finds the canvas first,
-// not a panel of the bar's own.
-void MyFrame::PlaceCanvas(wxWindow* canvas) {
-    CreateLostNotice();
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(lostNotice_, wxSizerFlags().Expand());
-    column->Add(canvas, wxSizerFlags(1).Expand());
-    SetSizer(column);
+    GetSizer()->Insert(0, lostNotice_, wxSizerFlags().Expand());
 }
 
 void MyFrame::ShowLostNotice(int undoMoves) {
+    if (!lostNotice_) CreateLostNotice();
     for (const int id : {Cmd::UNDO_TO_WINNABLE, Cmd::SHUFFLE})
         if (lostNotice_->HasButtonId(id)) lostNotice_->RemoveButton(id);
     if (undoMoves > 0) {

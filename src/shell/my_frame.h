@@ -35,7 +35,7 @@ public:
     wxHelpControllerBase* HelpController() const { return help_; }
     wxTimer* Timer() const { return timer_; }
     // The bar above the board that tells the player the game can no longer
-    // be won; empty when the game could not start.
+    // be won; empty until it is first needed.
     wxInfoBar* LostNotice() const { return lostNotice_; }
 
     // Makes the sound player from the window title, on a worker thread. Tests
@@ -51,9 +51,10 @@ public:
 
 private:
     void CreateStatusLine();
-    // The lost notice above the canvas, and the sizer that stacks the two.
-    void CreateLostNotice();
+    // The sizer that stacks the lost notice above the canvas; the notice is
+    // made and put in it when it first shows.
     void PlaceCanvas(wxWindow* canvas);
+    void CreateLostNotice();
     void ShowLostNotice(int undoMoves);
 
     void OnActivate(wxActivateEvent& event);

@@ -48,8 +48,11 @@ int RowsPerStrip(int width, int height) {
 struct StripBuffer::Shared {
     Display* display = nullptr;
     XShmSegmentInfo segment{};
-    // One strip of kStripBytes, once attached here.
-    std::uint32_t* Words() const { return reinterpret_cast<std::uint32_t*>(segment.shmaddr); }
+    // Two strips of kStripBytes, once attached here: one is filled while the
+    // server reads the other.
+    std::uint32_t* Words(int half) const {
+        return reinterpret_cast<std::uint32_t*>(segment.shmaddr + static_cast<std::ptrdiff_t>(half) * kStripBytes);
+    }
     ~Shared() {
         // The server lets the segment go when it is told or when the
         // connection closes; the segment itself goes with the last user.
@@ -72,7 +75,7 @@ StripBuffer::Shared* StripBuffer::SharedFor(Display* display) {
     Bool pixmaps = False;
     bool ok = XShmQueryVersion(display, &major, &minor, &pixmaps);
     if (ok) {
-        shared->segment.shmid = shmget(IPC_PRIVATE, kStripBytes, IPC_CREAT | 0600);
+        shared->segment.shmid = shmget(IPC_PRIVATE, 2 * kStripBytes, IPC_CREAT | 0600);
         ok = shared->segment.shmid >= 0;
     }
     if (ok) {
@@ -147,10 +150,11 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
         const int rows = std::min(rowsPerStrip, box.height - done);
         // The image only points at the strip. Xlib copies plain memory into
         // the request before XPutImage returns; shared memory the server
-        // reads when it gets to the request, so it is waited for before the
-        // strip is filled again.
-        std::uint32_t* words = shared ? shared->Words() : buffer.plain_.data();
-        if (shared && k > 0) XSync(display, False);
+        // reads when it gets to the request. The two shared strips take
+        // turns: the server reads one while the other is filled, and has read
+        // it by the time the filled one goes (the XSync below), so that it is
+        // free to be filled next.
+        std::uint32_t* words = shared ? shared->Words(k % 2) : buffer.plain_.data();
         XImage* image =
             shared ? XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
                                      reinterpret_cast<char*>(words), &shared->segment,
@@ -163,12 +167,17 @@ bool PutOnX11(cairo_t* cr, const PixelRect& box, double scale, const StripFill& 
         if (shown) {
             image->byte_order = wordOrder;
             fill(PixelRect{box.x, box.y + done, box.width, rows}, words, box.width);
-            if (shared)
+            if (shared && k > 0) XSync(display, False);
+            if (shared) {
                 XShmPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
                              static_cast<unsigned>(rows), False);
-            else
+                // Sent now, for the server to read it while the next strip
+                // is being filled.
+                XFlush(display);
+            } else {
                 XPutImage(display, drawable, gc, image, 0, 0, left, top + done, static_cast<unsigned>(box.width),
                           static_cast<unsigned>(rows));
+            }
         }
         if (image) {
             image->data = nullptr;

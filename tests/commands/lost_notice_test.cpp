@@ -100,16 +100,24 @@ protected:
         ASSERT_EQ(zorvek.PositionVerdict().verdict, SolverVerdict::Lost);
     }
 
+    // The notice once it shows; empty when it does not come.
+    wxInfoBar* ShownNotice() {
+        MyFrame* frame = window.Frame();
+        const bool shown =
+            GameWindow::WaitFor([frame] { return frame->LostNotice() && frame->LostNotice()->IsShown(); });
+        return shown ? frame->LostNotice() : nullptr;
+    }
+
     GameWindow window;
     Line line;
 };
 
 TEST_F(LostNoticeTest, LostPositionShowsTheNoticeAndItsUndoButtonReachesAWinnablePosition) {
-    wxInfoBar* notice = window.Frame()->LostNotice();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(notice->IsShown()) << "not on a fresh deal";
+    // Made when first needed: not for a fresh deal.
+    EXPECT_EQ(window.Frame()->LostNotice(), nullptr);
     PlayIntoALostPosition();
-    ASSERT_TRUE(GameWindow::WaitFor([notice] { return notice->IsShown(); }));
+    wxInfoBar* notice = ShownNotice();
+    ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(GameWindow::Screenshot("lost-notice"));
     const int tilesLeft = zorvek.board.TilesLeft;
     const int back = zorvek.PositionVerdict().undoToWinnable;
@@ -138,10 +146,10 @@ TEST_F(LostNoticeTest, LostPositionShowsTheNoticeAndItsUndoButtonReachesAWinnabl
 }
 
 TEST_F(LostNoticeTest, TheOptionSwitchesTheNoticeOffAndOn) {
-    wxInfoBar* notice = window.Frame()->LostNotice();
     EXPECT_TRUE(Checked(window.Frame(), Cmd::LOST_NOTICE));
     PlayIntoALostPosition();
-    ASSERT_TRUE(GameWindow::WaitFor([notice] { return notice->IsShown(); }));
+    wxInfoBar* notice = ShownNotice();
+    ASSERT_NE(notice, nullptr);
 
     window.Frame()->ProcessCommand(Cmd::LOST_NOTICE);
     EXPECT_FALSE(zorvek.preferences.lostNotice);

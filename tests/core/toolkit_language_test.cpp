@@ -143,6 +143,17 @@ TEST_F(ToolkitLanguageTest, WxAndGtkTextsFollowTheLanguageAndComeBack) {
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
+// The fonts load on a thread of their own from the start; the first change
+// of language waits for them, then applies as ever.
+TEST_F(ToolkitLanguageTest, FontsLoadingBesideTheFirstLanguageChange) {
+    StartFontLoading();
+    StartFontLoading();  // once only
+    const ToolkitLanguageResult result = ApplyToolkitLanguage("de");
+    EXPECT_TRUE(result.wxTexts);
+    EXPECT_EQ(WxText("&Yes"), "&Ja");
+    ApplyToolkitLanguage("en");
+}
+
 // A language the toolkit has no catalogue for keeps its texts English.
 TEST_F(ToolkitLanguageTest, LanguageWithoutCatalogueLeavesTheToolkitEnglish) {
     ApplyToolkitLanguage("de");

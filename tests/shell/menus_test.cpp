@@ -129,6 +129,9 @@ TEST_F(MenusTest, MainBarOfTheEdition) {
     };
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) labelled(bar->GetMenu(i));
 
+    // The editor's bar is made when the editor first opens.
+    EXPECT_EQ(core->link.EditorBar(), nullptr);
+    core->AttachEditorBar();
     wxMenuBar* editor = core->link.EditorBar();
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->GetMenuCount(), 1u);
@@ -305,9 +308,19 @@ TEST_F(MenusTest, RebuildRetiresTheOldBars) {
     EXPECT_EQ(Titles()[0], "Spiel");
     // In the editor the frame shows the editor bar; shutdown then destroys
     // the main bars and leaves the attached one to the frame.
-    core->link.AttachEditorBar();
+    core->AttachEditorBar();
     core->editorMode = true;
     EXPECT_EQ(frame->GetMenuBar(), core->link.EditorBar());
+    // A rebuild while the editor shows leaves its bar; the next opening
+    // makes it again in the new texts.
+    wxMenuBar* editorBar = core->link.EditorBar();
+    core->MenuTexts[Menu::EDIT_LAYOUT] = "Bearbeiten";
+    core->BuildMenus();
+    EXPECT_EQ(core->link.EditorBar(), editorBar);
+    core->AttachEditorBar();
+    EXPECT_NE(core->link.EditorBar(), editorBar);
+    EXPECT_EQ(frame->GetMenuBar(), core->link.EditorBar());
+    EXPECT_EQ(std::string(core->link.EditorBar()->GetMenuLabel(0).utf8_str()), "Bearbeiten");
     core->Shutdown();
     EXPECT_FALSE(core->link.HasFrame());
     EXPECT_NE(frame->GetMenuBar(), nullptr);
