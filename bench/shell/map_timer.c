@@ -9,8 +9,9 @@
  * settled, from /proc/PID/smaps_rollup.
  *
  * The middle of the window is read back from the screen every few
- * milliseconds, so PAINTED is late by up to one such step, on both sides of
- * a comparison alike. The status bar lies outside the middle: a ticking
+ * milliseconds (into memory shared with the server, when it offers that),
+ * so PAINTED is late by up to one such step, on both sides of a comparison
+ * alike. The status bar lies outside the middle: a ticking
  * chrono does not count as painting. "Settled" means no change for a second.
  *
  * With MAP_TIMER_CLICK set in the environment, the memory is read three
@@ -22,13 +23,16 @@
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ipc.h>
 #include <sys/select.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,7 +63,61 @@ static void Sleep(int ms) {
     nanosleep(&t, NULL);
 }
 
-/* FNV-1a over the middle half of the window as the screen shows it, child
+/* The middle of the window is read into memory shared with the server when
+ * it offers that: read through the connection, 760 KB every few milliseconds
+ * would keep the server and this program busy for a good part of a core,
+ * beside the program being timed. */
+static struct {
+    int refused, width, height;
+    XShmSegmentInfo segment;
+    XImage* image;
+} shared;
+
+static void DropShared(Display* display) {
+    if (!shared.image) return;
+    XShmDetach(display, &shared.segment);
+    XSync(display, False);
+    shared.image->data = NULL;
+    XDestroyImage(shared.image);
+    shmdt(shared.segment.shmaddr);
+    shared.image = NULL;
+}
+
+/* A shared image of w x h, or NULL when the server cannot share memory. */
+static XImage* SharedImage(Display* display, int w, int h) {
+    if (shared.image && shared.width == w && shared.height == h) return shared.image;
+    DropShared(display);
+    if (shared.refused) return NULL;
+    shared.refused = 1; /* until it works */
+    if (!XShmQueryExtension(display)) return NULL;
+    const int screen = DefaultScreen(display);
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), (unsigned)DefaultDepth(display, screen),
+                                    ZPixmap, NULL, &shared.segment, (unsigned)w, (unsigned)h);
+    if (!image) return NULL;
+    shared.segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)h, IPC_CREAT | 0600);
+    if (shared.segment.shmid < 0) {
+        XDestroyImage(image);
+        return NULL;
+    }
+    shared.segment.shmaddr = image->data = shmat(shared.segment.shmid, NULL, 0);
+    shared.segment.readOnly = False;
+    const int attached = image->data != (char*)-1 && XShmAttach(display, &shared.segment);
+    XSync(display, False);
+    shmctl(shared.segment.shmid, IPC_RMID, NULL);
+    if (!attached) {
+        if (image->data != (char*)-1) shmdt(image->data);
+        image->data = NULL;
+        XDestroyImage(image);
+        return NULL;
+    }
+    shared.refused = 0;
+    shared.image = image;
+    shared.width = w;
+    shared.height = h;
+    return image;
+}
+
+/* A hash of the middle half of the window as the screen shows it, child
  * windows (a GL canvas) included. 0 when it cannot be read. */
 static uint64_t MiddleHash(Display* display, Window window) {
     XWindowAttributes attributes;
@@ -70,15 +128,27 @@ static uint64_t MiddleHash(Display* display, Window window) {
     XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
     const int w = attributes.width / 2, h = attributes.height / 2;
     if (w <= 0 || h <= 0) return 0;
-    XImage* image = XGetImage(display, root, x + w / 2, y + h / 2, (unsigned)w, (unsigned)h,
-                              AllPlanes, ZPixmap);
+    XImage* image = SharedImage(display, w, h);
+    int own = 0;
+    if (!image || !XShmGetImage(display, root, image, x + w / 2, y + h / 2, AllPlanes)) {
+        image = XGetImage(display, root, x + w / 2, y + h / 2, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+        own = 1;
+    }
     if (!image) return 0;
     uint64_t hash = 1469598103934665603ULL;
+    const size_t rowBytes = (size_t)w * (size_t)image->bits_per_pixel / 8;
     for (int row = 0; row < h; ++row) {
         const unsigned char* p = (const unsigned char*)image->data + (size_t)row * image->bytes_per_line;
-        for (int i = 0; i < w * image->bits_per_pixel / 8; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
+        size_t i = 0;
+        for (; i + 8 <= rowBytes; i += 8) {
+            uint64_t word;
+            memcpy(&word, p + i, 8);
+            hash = (hash ^ word) * 1099511628211ULL;
+            hash ^= hash >> 29;
+        }
+        for (; i < rowBytes; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
     }
-    XDestroyImage(image);
+    if (own) XDestroyImage(image);
     return hash ? hash : 1;
 }
 
@@ -171,6 +241,7 @@ int main(int argc, char** argv) {
         if (now > kTimeoutMs) return Fail(child, argv[1], "did not settle within 30 s");
         Sleep(kPollMs);
     }
+    DropShared(display);
     double painted = -1;
     for (int i = 0; i < changes && painted < 0; ++i)
         if (what[i] == what[changes - 1]) painted = when[i];

@@ -38,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-cc -O2 -o "$work/map_timer" "$here/map_timer.c" -lX11 -ldl
+cc -O2 -o "$work/map_timer" "$here/map_timer.c" -lXext -lX11 -ldl
 # shellcheck disable=SC2046
 c++ -O2 -o "$work/minimal_frame" "$here/minimal_frame.cpp" $(wx-config --cxxflags --libs core,base)
 # shellcheck disable=SC2046
