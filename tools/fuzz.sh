@@ -40,7 +40,8 @@ libs="-lz -pthread"
 case "$target" in
 settings)
     # The settings reader is a part of the game core, which needs the
-    # toolkit's base and core libraries (no display: no window is opened).
+    # toolkit's base and core libraries and fontconfig (no display: no
+    # window is opened).
     board_sources="$board_sources $(ls "$root"/src/core/*.cpp) $(ls "$root"/src/link/*.cpp)"
     # The header CMake makes for the programs, with the same fields.
     mkdir -p "$out/generated"
@@ -51,7 +52,7 @@ settings)
 #define ZORVEK_MODULE_FROM_PROGRAM "../lib/zorvek"
 CONFIG
     flags="$flags -I$out/generated -DZORVEK_2D=1 $(wx-config --cxxflags)"
-    libs="$libs $(wx-config --libs core,base)"
+    libs="$libs $(wx-config --libs core,base) $(pkg-config --libs fontconfig)"
     ;;
 esac
 
