@@ -208,7 +208,6 @@ void Zorvek::BuildMenus() {
     for (FileList* list : {&languageFiles, &tileSetFiles, &backgroundFiles, &textureFiles, &layoutFiles, &sound1Files,
                            &sound2Files, &sound3Files, &musicFiles})
         list->Clear();
-    auto textOf = [this](Text text) -> const std::string& { return TextOf(*this, text); };
     // The editor's bar is made anew, in these texts, when the editor next opens.
     editorBarMade_ = false;
 
@@ -244,20 +243,20 @@ void Zorvek::BuildMenus() {
             const MenuLine& opener = *open.back().line;
             open.pop_back();
             if (opener.kind == Kind::Menu)
-                link.AppendMenuToBar(slot, textOf(opener.text));
+                link.AppendMenuToBar(slot, TextOf(*this, opener.text));
             else
-                link.AppendSubMenu(open.back().slot, slot, textOf(opener.text));
+                link.AppendSubMenu(open.back().slot, slot, TextOf(*this, opener.text));
             break;
         }
         case Kind::Item:
         case Kind::Check:
-            link.AppendItem(slot, line.id, textOf(line.text), line.kind == Kind::Check);
+            link.AppendItem(slot, line.id, TextOf(*this, line.text), line.kind == Kind::Check);
             break;
         case Kind::Separator:
             link.AppendSeparator(slot);
             break;
         case Kind::None:
-            link.AppendItem(slot, line.id, textOf(line.text), true);
+            link.AppendItem(slot, line.id, TextOf(*this, line.text), true);
             link.CheckInMenu(slot, line.id, FileMenuOf(*this, line.files).current.empty());
             break;
         case Kind::FileList: {
