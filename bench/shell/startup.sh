@@ -8,8 +8,9 @@
 #   RSS/PSS  memory, idle three seconds after that, in MiB.
 # One Xvfb server (-noreset) serves every run, as a desktop's server would
 # (a fresh server makes every first connection cheaper). Each program starts
-# 5 times, in turn with the others, with the settings a player has after the
-# first start; one unmeasured start of each warms the caches first. A row
+# 5 times, in turn with the others and in another order each round, with
+# the settings a player has after the first start; one unmeasured start of
+# each warms the caches first. A row
 # "zorvek2d+music" names a tune in the settings and plays it into SDL's disk
 # driver, so that the music's loading is in the measurement. The 2D game
 # keeps the pictures it made for its window (~/.cache/Zorvek) and takes them
@@ -108,22 +109,40 @@ measure() {
     # server's resources): the next start begins on a quiet machine.
     sleep 1
 }
+rows="minimal zorvek2d zorvek2d+music zorvek2d-clicked zorvek2d-cold minimal_gl zorvek3d"
+row() {
+    case $1 in
+    minimal) measure minimal plain "$work/minimal_frame" ;;
+    zorvek2d) measure zorvek2d plain "$build/bin/zorvek2d" ;;
+    zorvek2d+music) measure zorvek2d+music music "$build/bin/zorvek2d" ;;
+    zorvek2d-clicked) measure zorvek2d-clicked plain "$build/bin/zorvek2d" ;;
+    zorvek2d-cold)
+        rm -rf "$work/cold/.cache"
+        measure zorvek2d-cold cold "$build/bin/zorvek2d"
+        ;;
+    minimal_gl) measure minimal_gl plain "$work/minimal_gl_frame" ;;
+    zorvek3d) measure zorvek3d plain "$build/bin/zorvek3d" ;;
+    esac
+}
+# Each round in its own order, the same for every run of the script: what
+# runs just before a start changes it (a large program just ended leaves
+# its memory to the next, a small one does not), and a fixed order would
+# give one row that advantage in every round.
 all() {
-    measure minimal plain "$work/minimal_frame"
-    measure zorvek2d plain "$build/bin/zorvek2d"
-    measure zorvek2d+music music "$build/bin/zorvek2d"
-    measure zorvek2d-clicked plain "$build/bin/zorvek2d"
-    rm -rf "$work/cold/.cache"
-    measure zorvek2d-cold cold "$build/bin/zorvek2d"
-    measure minimal_gl plain "$work/minimal_gl_frame"
-    measure zorvek3d plain "$build/bin/zorvek3d"
+    # shellcheck disable=SC2086  # one word per row
+    for name in $(/usr/bin/python3 -c 'import random, sys
+rows = sys.argv[2:]
+random.Random(int(sys.argv[1])).shuffle(rows)
+print(*rows)' "$1" $rows); do
+        row "$name"
+    done
 }
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-all >/dev/null  # warm-up, not counted
+all 0 >/dev/null  # warm-up, not counted
 : >"$work/times.txt"
-i=0
-while [ "$i" -lt "$runs" ]; do
-    all | tee -a "$work/times.txt"
+i=1
+while [ "$i" -le "$runs" ]; do
+    all "$i" | tee -a "$work/times.txt"
     i=$((i + 1))
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
