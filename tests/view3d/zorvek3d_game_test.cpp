@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,57 @@ protected:
         // leave the processor to the clicks (the fade has a test of its own).
         zorvek.removeTileTime = 200;
     }
+
+    // Clicks tile t where a player would: in the middle of its face, or,
+    // where the board leaning toward the pointer takes that middle to the
+    // canvas's edge or past it, at the point of the face nearest the middle
+    // that is well inside the canvas and under no tile of a level above.
+    // Like GameWindow::ClickTile, it lets the lean settle first.
+    wxPoint ClickVisibleFace(int t) {
+        const std::array<Vec3, 4> local = scene::UpperFace(zorvek.view2D);
+        const auto onFace = [&](float u, float v) {
+            Vec3 c[4];
+            for (int k = 0; k < 4; ++k) c[k] = zorvek.TilePointOnCanvas(t, local[k]);
+            return wxPoint(static_cast<int>(std::lround((1 - u) * (1 - v) * c[0].x + u * (1 - v) * c[1].x +
+                                                        u * v * c[2].x + (1 - u) * v * c[3].x)),
+                           static_cast<int>(std::lround((1 - u) * (1 - v) * c[0].y + u * (1 - v) * c[1].y +
+                                                        u * v * c[2].y + (1 - u) * v * c[3].y)));
+        };
+        const auto usable = [&](const wxPoint& p) {
+            const wxSize size = canvas->GetClientSize();
+            if (p.x < 4 || p.y < 4 || p.x > size.x - 4 || p.y > size.y - 4) return false;
+            for (int o = t + 1; o < kTileCount; ++o)
+                if (zorvek.board.tiles[o].face != EmptyCell && DrawnFaceContains(o, Vec3{float(p.x), float(p.y), 0}))
+                    return false;
+            return true;
+        };
+        float u = 0.5f, v = 0.5f;
+        wxPoint at = onFace(u, v);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!usable(at)) {
+                // The nearest usable point, on a grid over the middle 80 %.
+                float best = 2;
+                for (float gu = 0.1f; gu < 0.95f; gu += 0.1f)
+                    for (float gv = 0.1f; gv < 0.95f; gv += 0.1f) {
+                        const float d = std::hypot(gu - 0.5f, gv - 0.5f);
+                        if (d < best && usable(onFace(gu, gv))) {
+                            best = d;
+                            u = gu;
+                            v = gv;
+                        }
+                    }
+                at = onFace(u, v);
+            }
+            window.simulator.MouseMove(canvas->ClientToScreen(at));
+            GameWindow::Pump(50);
+            if (!canvas->RenderFrame()) break;
+            const wxPoint next = onFace(u, v);
+            if (std::abs(next.x - at.x) <= 1 && std::abs(next.y - at.y) <= 1 && usable(next)) break;
+            at = next;
+        }
+        window.Click(canvas->ClientToScreen(at));
+        return canvas->ClientToScreen(at);
+    }
 };
 
 TEST_F(WholeGame3D, AWholeGameIsWonWithTheMouse) {
@@ -284,12 +336,12 @@ TEST_F(WholeGame3D, AWholeGameIsWonWithTheMouse) {
     std::copy(std::begin(zorvek.board.dealOrder), std::end(zorvek.board.dealOrder), order);
     for (int k = 0; k < kTileCount / 2; ++k) {
         const int a = order[2 * k], b = order[2 * k + 1];
-        const wxPoint at = window.ClickTile(a);
+        const wxPoint at = ClickVisibleFace(a);
         ASSERT_EQ(zorvek.board.SelectedTile, a)
             << "pair " << k << " at " << at.x << "," << at.y << " canvas " << zorvek.canvasWidth << "x"
             << zorvek.canvasHeight << " paused " << zorvek.board.Paused << " free " << int(zorvek.board.tiles[a].free);
         if (k == 3 || k == 30) GameWindow::Screenshot("3d-" + std::to_string(k) + "-selected");
-        const wxPoint second = window.ClickTile(b);
+        const wxPoint second = ClickVisibleFace(b);
         ASSERT_TRUE(GameWindow::WaitFor(
             [a, b] { return zorvek.board.tiles[a].face == EmptyCell && zorvek.board.tiles[b].face == EmptyCell; }))
             << "pair " << k << ": clicked " << b << " at " << second.x << "," << second.y << ", selected "
