@@ -284,13 +284,16 @@ protected:
     // Like GameWindow::ClickTile, it lets the lean settle first.
     wxPoint ClickVisibleFace(int t) {
         const std::array<Vec3, 4> local = scene::UpperFace(zorvek.view2D);
+        // The point at (u, v) across the face as drawn, corner 0 at (0, 0).
         const auto onFace = [&](float u, float v) {
-            Vec3 c[4];
-            for (int k = 0; k < 4; ++k) c[k] = zorvek.TilePointOnCanvas(t, local[k]);
-            return wxPoint(static_cast<int>(std::lround((1 - u) * (1 - v) * c[0].x + u * (1 - v) * c[1].x +
-                                                        u * v * c[2].x + (1 - u) * v * c[3].x)),
-                           static_cast<int>(std::lround((1 - u) * (1 - v) * c[0].y + u * (1 - v) * c[1].y +
-                                                        u * v * c[2].y + (1 - u) * v * c[3].y)));
+            const float weight[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+            float x = 0, y = 0;
+            for (int k = 0; k < 4; ++k) {
+                const Vec3 corner = zorvek.TilePointOnCanvas(t, local[k]);
+                x += weight[k] * corner.x;
+                y += weight[k] * corner.y;
+            }
+            return wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
         };
         const auto usable = [&](const wxPoint& p) {
             const wxSize size = canvas->GetClientSize();
